@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace zok::cli {
+
+// Exit codes shared by every command.
+enum ExitCode : int { Success = 0, LoadFailed = 1, BadUsage = 2, RunFailed = 3 };
+
+// Each command gets the words after its own name.
+int checkCommand(const std::vector<std::string>& args);
+int runCommand(const std::vector<std::string>& args);
+int ladderCommand(const std::vector<std::string>& args);
+
+} // namespace zok::cli

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+namespace zok {
+
+// A fixed-size, byte-addressed memory area; words and double words are big-endian.
+// Composite accessors reach the bytes only through the virtual getByte/setByte, so a
+// derived area's byte rules govern every width.
+class MemField {
+public:
+    MemField(int size, int writeProtected);
+    virtual ~MemField();
+    MemField(const MemField&) = delete;
+    MemField& operator=(const MemField&) = delete;
+
+    int size() const noexcept { return size_; }
+    const std::uint8_t* bytes() const noexcept { return data_.get(); }
+
+    virtual int getBit(int address, int bit);
+    virtual int getByte(int address);
+    virtual int getWord(int address);
+    virtual std::int32_t getLong(int address);
+    virtual void setBit(int address, int bit, int value);
+    virtual void setByte(int address, int value);
+    virtual void setWord(int address, int value);
+    virtual void setLong(int address, std::int32_t value);
+    virtual void clear();
+
+protected:
+    void checkProtection() const;
+
+    int size_;
+    std::unique_ptr<std::uint8_t[]> data_;
+    int writeProtected_;
+};
+
+// The special memory: SMB0..SMB29 are read-only for the program, the CPU writes them
+// through the system operations.
+class SMField : public MemField {
+public:
+    explicit SMField(int size) : MemField(size, 0) {}
+
+    int getByte(int address) override;
+    void setByte(int address, int value) override;
+    virtual void setBitSystem(int address, int bit, int value);
+    virtual void setByteSystem(int address, int value);
+
+    static constexpr int readOnlyBytes = 30;
+};
+
+} // namespace zok

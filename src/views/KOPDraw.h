@@ -1,0 +1,23 @@
+#pragma once
+
+namespace zok {
+
+struct VisibleRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The drawing surface of every view: a fixed character cell, lines and texts, in pixels
+// from the top-left corner of the content.
+class KOPDraw {
+public:
+    virtual ~KOPDraw() = default;
+    virtual int charWidth() = 0;
+    virtual int lineHeight() = 0;
+    virtual void line(int x1, int y1, int x2, int y2) = 0;
+    virtual void text(int x, int y, const char* s) = 0;
+    // The part of the content that will be seen, in content coordinates; a surface that
+    // does not know answers false and gets everything drawn.
+    virtual bool visibleRect(VisibleRect& r) { (void)r; return false; }
+};
+
+} // namespace zok
