@@ -13,7 +13,7 @@ class IO;
 class Parameter;
 
 class CPU {
-public:
+  public:
     static constexpr int timerCount = 128;
     static constexpr int counterCount = 256;
     static constexpr int stackSize = 200;
@@ -37,8 +37,14 @@ public:
     int pop() noexcept;
     int top() const noexcept;
 
-    void updateFastTimers();
+    // Runs once per instruction node: only running timers read the clock.
+    void updateFastTimers() {
+        for (int t : fastTimers)
+            if (timers[t].running) timers[t].advance();
+    }
     void updateMediumTimers();
+
+    static constexpr int fastTimers[4] = {0, 32, 64, 96};
 
     std::unique_ptr<MemField> mField;
     std::unique_ptr<MemField> vField;
@@ -58,7 +64,8 @@ public:
     int blockMode = 0;
     Parameter* scrBit = nullptr;
 
-    // Nodes passed in the current scan (the endless-loop guard) and the call depth.
+    // Nodes passed in the current scan (the endless-loop guard) and the subroutine call
+    // depth; both start again at 0 with every cycle and on reset.
     std::int64_t nodesThisScan = 0;
     int callDepth = 0;
 };

@@ -11,6 +11,7 @@ void Writer::putString(const char* text) {
 
 void Writer::putNumber(unsigned base, std::uint32_t value) {
     static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // Base 0 would divide by zero and base 1 never ends; neither has a meaning here.
     if (base < 2 || base > 36) base = 10;
     char buf[33];
     int n = 0;

@@ -22,7 +22,11 @@ public:
     void putChar(char c) override { buffer_.push_back(c); }
     const std::string& text() const noexcept { return buffer_; }
     // Hands the collected text over; the writer is empty afterwards.
-    std::string take() { return std::move(buffer_); }
+    std::string take() {
+        std::string out;
+        out.swap(buffer_);
+        return out;
+    }
 
 private:
     std::string buffer_;

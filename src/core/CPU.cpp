@@ -1,0 +1,154 @@
+#include "core/CPU.h"
+
+#include "core/CPUException.h"
+#include "core/IO.h"
+#include "core/Ticks.h"
+#include "instructions/Operation.h"
+
+namespace zok {
+
+namespace {
+
+std::uint16_t resolutionOf(int timer) {
+    int inGroup = timer % 32;
+    if (inGroup == 0) return 1;
+    if (inGroup <= 4) return 10;
+    return 100;
+}
+
+} // namespace
+
+CPU::CPU() {
+    eField = std::make_unique<MemField>(8, 0);
+    aField = std::make_unique<MemField>(8, 0);
+    smField = std::make_unique<SMField>(86);
+    mField = std::make_unique<MemField>(32, 0);
+    vField = std::make_unique<MemField>(4096, 0);
+    sField = std::make_unique<MemField>(16, 0);
+    std::uint32_t now = currentTicks();
+    for (int i = 0; i < timerCount; ++i) {
+        timers[i].resolution = resolutionOf(i);
+        timers[i].lastTick = now;
+    }
+}
+
+CPU::~CPU() {
+    scrBit = nullptr;
+    program.reset();
+    eField.reset();
+    aField.reset();
+    smField.reset();
+    mField.reset();
+    vField.reset();
+    sField.reset();
+}
+
+void CPU::setProgram(std::unique_ptr<Block> first) {
+    scrBit = nullptr; // it points into the program being replaced
+    program.reset();
+    program = std::move(first);
+}
+
+void CPU::reset() {
+    for (Block* block = program.get(); block; block = block->next.get())
+        for (Network* net = block->networks.get(); net; net = net->next.get())
+            for (InstrNode* node = net->instructions.get(); node; node = node->next.get())
+                if (node->operation) node->operation->reset();
+    aField->clear();
+    smField->setBitSystem(0, 0, 1);
+    smField->setBitSystem(0, 1, 1);
+    smField->setBitSystem(0, 7, 1);
+    smField->setByteSystem(6, 0x20);
+    for (Timer& t : timers) {
+        t.value = 0;
+        t.running = 0;
+    }
+    scrBit = nullptr;
+    nodesThisScan = 0;
+    callDepth = 0;
+}
+
+void CPU::push(int value) {
+    if (stackPointer > maxStackPointer) raise("StackOverflow");
+    // Below the bottom the depth rests at -1, so a push lands in the bottom entry.
+    stackPointer = stackPointer < 0 ? 0 : stackPointer + 1;
+    stack[stackPointer] = (value && scrState) ? 1 : 0;
+}
+
+int CPU::pop() noexcept {
+    if (stackPointer < 0) {
+        stackPointer = -1;
+        return 0;
+    }
+    int entry = stackPointer < stackSize ? stack[stackPointer] : 0;
+    --stackPointer;
+    return (entry && scrState) ? 1 : 0;
+}
+
+int CPU::top() const noexcept {
+    if (stackPointer < 0 || stackPointer >= stackSize) return 0;
+    return (stack[stackPointer] && scrState) ? 1 : 0;
+}
+
+void CPU::updateMediumTimers() {
+    for (int group = 0; group < timerCount; group += 32)
+        for (int t = group + 1; t <= group + 4; ++t)
+            timers[t].advance();
+}
+
+void CPU::cycle() {
+    nodesThisScan = 0;
+    callDepth = 0;
+    if (io) {
+        int n = io->inputCount();
+        for (int i = 0; i < n; ++i)
+            eField->setBit(i / 8, i % 8, io->getInput(i / 8, i % 8));
+    }
+    updateMediumTimers();
+    blockMode = 0;
+    for (Block* block = program.get(); block; block = block->next.get())
+        if (block->kind == OrganizationBlock) executeBlock(*block);
+
+    smField->setBitSystem(0, 1, 0);
+    smField->setBitSystem(0, 4, currentTicks() % 60000 >= 30000);
+    smField->setBitSystem(0, 5, currentTicks() % 1000 >= 500);
+    smField->setBitSystem(0, 6, !smField->getBit(0, 6));
+
+    if (io) {
+        int m = io->outputCount();
+        for (int i = 0; i < m; ++i)
+            io->setOutput(i / 8, i % 8, aField->getBit(i / 8, i % 8));
+    }
+}
+
+void CPU::executeBlock(Block& block) {
+    scrState = -1;
+    jumpLabel = -1;
+    Network* net = block.networks.get();
+    while (net) {
+        stackPointer = 0;
+        if (scrState != -1) push(scrState);
+        if (blockMode == 2) push(1);
+        bool restart = false;
+        for (InstrNode* node = net->instructions.get(); node; node = node->next.get()) {
+            if (++nodesThisScan > maxNodesPerScan) raise("Scan limit exceeded");
+            updateFastTimers();
+            Operation* op = node->operation.get();
+            if (!op) continue;
+            int pending = jumpLabel;
+            // While a label is searched only the stand-alone operations (labels, segment
+            // ends) run.
+            if (pending != -1 && !op->standsAlone()) continue;
+            op->execute(*this);
+            if (blockMode == 1) return;
+            if (jumpLabel != -1 && pending == -1) {
+                restart = true;
+                break;
+            }
+        }
+        net = restart ? block.networks.get() : net->next.get();
+    }
+    if (jumpLabel != -1) raise("Label not found");
+}
+
+} // namespace zok
