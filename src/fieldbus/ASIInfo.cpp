@@ -1,0 +1,37 @@
+#include "fieldbus/ASIInfo.h"
+
+#include <cstdio>
+
+#include "fieldbus/ASIMaster.h"
+#include "fieldbus/ASISlave.h"
+#include "views/KOPDraw.h"
+
+namespace zok {
+
+int ASIInfo::width(KOPDraw& d) {
+    return 40 * d.charWidth();
+}
+
+int ASIInfo::height(KOPDraw& d) {
+    return SlaveTable::size * linesPerSlave * d.lineHeight();
+}
+
+void ASIInfo::draw(KOPDraw& d) {
+    const int lh = d.lineHeight();
+    char text[64];
+    d.text(0, 0, "Master:");
+    std::snprintf(text, sizeof text, "Status: %s %s Bank:%d", master->ready ? "ready" : "not ready",
+                  master->running ? "running" : "stop", master->bank);
+    d.text(0, lh, text);
+    for (int i = 1; i < SlaveTable::size; ++i) {
+        const int y = linesPerSlave * i * lh;
+        std::snprintf(text, sizeof text, "Slave %d:", i);
+        d.text(0, y, text);
+        if (ASISlave* slave = master->slaves.at(i))
+            slave->describe(d, y + lh);
+        else
+            d.text(0, y + lh, "Nicht vorhanden");
+    }
+}
+
+} // namespace zok

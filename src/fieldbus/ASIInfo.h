@@ -1,0 +1,23 @@
+#pragma once
+#include "views/InfoDraw.h"
+
+namespace zok {
+
+class ASIMaster;
+
+// The bus status view: the master's status line and a five-line block per address 1..31.
+// Reads the live state at every paint.
+class ASIInfo : public InfoDraw {
+  public:
+    explicit ASIInfo(ASIMaster& master) : master(&master) {}
+
+    int width(KOPDraw& d) override;
+    int height(KOPDraw& d) override;
+    void draw(KOPDraw& d) override;
+
+    static constexpr int linesPerSlave = 5;
+
+    ASIMaster* master;
+};
+
+} // namespace zok

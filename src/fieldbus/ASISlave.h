@@ -1,0 +1,81 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace zok {
+
+class KOPDraw;
+
+// A bus slave at one address 1..31. A nibble on the bus is an int 0..15.
+class ASISlave {
+  public:
+    explicit ASISlave(int address) : address(address) {}
+    virtual ~ASISlave() = default;
+    ASISlave(const ASISlave&) = delete;
+    ASISlave& operator=(const ASISlave&) = delete;
+
+    // Takes the master's output nibble and answers with the slave's input nibble.
+    virtual int exchange(int out);
+    // The slave's status lines at x = 0 from y on, one lineHeight apart.
+    virtual void describe(KOPDraw& d, int y);
+
+    int address;
+};
+
+// Four inputs to the program (set by the plant) and four outputs from it.
+class DigitalASI : public ASISlave {
+  public:
+    using ASISlave::ASISlave;
+
+    int exchange(int out) override;
+    void describe(KOPDraw& d, int y) override;
+
+    std::array<int, 4> inputs{};
+    std::array<int, 4> outputs{};
+};
+
+// What both analog kinds share: two channels moved over the bus in 3-bit pieces under a
+// toggle-bit handshake. Bit 3 of a nibble is the toggle bit, bits 0..2 the field.
+class AnalogASI : public ASISlave {
+  public:
+    void describe(KOPDraw& d, int y) override;
+
+    int value0 = 0;
+    int value1 = 0;
+    int channel = 0;
+    int state = 7;
+    int toggle = 1; // toggle bit expected from the master next
+
+  protected:
+    AnalogASI(int address, const char* kindName) : ASISlave(address), kindName_(kindName) {}
+
+  private:
+    const char* kindName_;
+};
+
+// Sends value0 and value1 to the master: channel number, four pieces, status.
+class AnalogInASI : public AnalogASI {
+  public:
+    explicit AnalogInASI(int address) : AnalogASI(address, "Analog Eingabe Slave") {}
+
+    int exchange(int out) override;
+
+    int latched = 0; // the value being sent, taken at state 7
+    int piece = 0;   // 3-bit field of the current reply
+};
+
+// Receives value0 and value1 from the master; a value not refreshed within 5000 ms of the
+// clock falls back to 0.
+class AnalogOutASI : public AnalogASI {
+  public:
+    explicit AnalogOutASI(int address) : AnalogASI(address, "Analog Ausgabe Slave") {}
+
+    int exchange(int out) override;
+
+    static constexpr std::uint32_t holdTicks = 5000;
+
+    std::uint32_t lastTake = 0;
+    int accumulator = 0;
+};
+
+} // namespace zok
