@@ -1,0 +1,59 @@
+#include "instructions/WordOps.h"
+
+#include <cmath>
+
+namespace zok {
+
+void FILL_Op::execute(CPU& cpu) {
+    if (!cpu.top()) return;
+    int n = op3->getByte();
+    WordWidth::Value v = WordWidth::get(*op1);
+    for (int i = 0; i < n; ++i)
+        WordWidth::setAt(*op2, i, v);
+}
+
+void SWAP_Op::execute(CPU& cpu) {
+    if (!cpu.top()) return;
+    WordWidth::Value v = WordWidth::get(*op1);
+    WordWidth::set(*op1, (v & 0xFF) << 8 | v >> 8);
+}
+
+void MUL_Op::execute(CPU& cpu) {
+    if (!cpu.top()) return;
+    std::uint32_t u = WordWidth::get(*op1);
+    std::uint32_t v = LongWidth::get(*op2) & 0xFFFF;
+    // Unsigned: 65535 * 65535 does not fit a signed 32-bit product.
+    LongWidth::set(*op2, u * v);
+}
+
+void DIV_Op::execute(CPU& cpu) {
+    if (!cpu.top()) return;
+    std::uint32_t d = WordWidth::get(*op1);
+    if (d == 0) return;
+    std::uint32_t v = LongWidth::get(*op2) & 0xFFFF;
+    LongWidth::set(*op2, (v % d) << 16 | v / d);
+}
+
+void SQRT_Op::execute(CPU& cpu) {
+    if (!cpu.top()) return;
+    float x = op1->getReal();
+    if (x >= 0.0f) op2->setReal(std::sqrt(x)); // false for NaN as well
+}
+
+std::int32_t truncateReal(float x) noexcept {
+    // 2^31 is exact in a float; every float below it and at or above -2^31 fits.
+    if (!(x >= -2147483648.0f && x < 2147483648.0f)) return INT32_MIN;
+    return static_cast<std::int32_t>(x);
+}
+
+void TRUNC_Op::execute(CPU& cpu) {
+    if (!cpu.top()) return;
+    op2->setLong(truncateReal(op1->getReal()));
+}
+
+void DTR_Op::execute(CPU& cpu) {
+    if (!cpu.top()) return;
+    op2->setReal(static_cast<float>(op1->getLong()));
+}
+
+} // namespace zok
