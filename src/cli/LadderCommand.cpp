@@ -1,12 +1,67 @@
 #include <cstdio>
+#include <fstream>
+#include <optional>
 
 #include "cli/Commands.h"
+#include "cli/SvgDraw.h"
+#include "core/CPU.h"
+#include "core/CPUException.h"
+#include "text/ProgramLoader.h"
+#include "views/KOPNet.h"
 
 namespace zok::cli {
 
-int ladderCommand(const std::vector<std::string>&) {
-    std::fputs("zoksim-cli: ladder is not built yet\n", stderr);
+namespace {
+
+int usage() {
+    std::fputs("usage: zoksim-cli ladder PROGRAM.awl [--svg FILE]\n", stderr);
     return BadUsage;
+}
+
+} // namespace
+
+int ladderCommand(const std::vector<std::string>& args) {
+    std::optional<std::string> program, svgFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--svg") {
+            if (svgFile || i + 1 == args.size()) return usage();
+            svgFile = args[++i];
+        } else if (!program) {
+            program = args[i];
+        } else {
+            return usage();
+        }
+    }
+    if (!program) return usage();
+
+    CPU cpu;
+    try {
+        loadProgramFile(cpu, *program);
+    } catch (const CPUException& error) {
+        return reportLoadError(*program, error.message());
+    }
+    KOPNet net;
+    try {
+        net.build(cpu.program.get());
+    } catch (const CPUException& error) {
+        return reportLoadError(*program, error.message());
+    }
+
+    if (!svgFile) {
+        std::fputs(net.describe().c_str(), stdout);
+        return Success;
+    }
+    SvgDraw svg(8, 15);
+    const int width = net.width(svg), height = net.height(svg);
+    net.draw(svg);
+    std::ofstream out(*svgFile, std::ios::binary);
+    out << svg.document(width, height);
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "zoksim-cli: cannot write %s\n", svgFile->c_str());
+        return BadUsage;
+    }
+    return Success;
 }
 
 } // namespace zok::cli

@@ -1,0 +1,52 @@
+#include "cli/SvgDraw.h"
+
+namespace zok::cli {
+
+void appendXmlText(std::string& out, const char* text) {
+    for (const char* p = text ? text : ""; *p; ++p) {
+        switch (*p) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += *p;
+        }
+    }
+}
+
+void SvgDraw::line(int x1, int y1, int x2, int y2) {
+    lines_ += "<line x1=\"" + std::to_string(x1) + "\" y1=\"" + std::to_string(y1) + "\" x2=\"" +
+              std::to_string(x2) + "\" y2=\"" + std::to_string(y2) + "\"/>\n";
+}
+
+void SvgDraw::text(int x, int y, const char* s) {
+    if (!s || !*s) return; // an empty text shows nothing
+    // The surface gives the top-left corner; SVG places the baseline, about 0.8 cell below.
+    const int baseline = y + (lineHeight_ * 4 + 2) / 5;
+    texts_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) + "\">";
+    appendXmlText(texts_, s);
+    texts_ += "</text>\n";
+}
+
+std::string SvgDraw::document(int width, int height) const {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    // A font size that makes the character advance of a monospaced font one cell wide.
+    const std::string fontSize = std::to_string(charWidth_ * 5 / 3.0);
+    std::string out;
+    out.reserve(lines_.size() + texts_.size() + 512);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+           "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+    out += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
+    out += "<g stroke=\"black\" stroke-width=\"1\" shape-rendering=\"crispEdges\">\n";
+    out += lines_;
+    out += "</g>\n";
+    out += "<g fill=\"black\" font-family=\"'Courier New', 'Liberation Mono', monospace\" "
+           "font-size=\"" + fontSize + "px\" xml:space=\"preserve\" style=\"white-space:pre\">\n";
+    out += texts_;
+    out += "</g>\n</svg>\n";
+    return out;
+}
+
+} // namespace zok::cli

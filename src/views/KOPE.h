@@ -1,0 +1,103 @@
+#pragma once
+#include <memory>
+
+#include "instructions/Operation.h"
+
+namespace zok {
+
+class KOPDraw;
+
+// One ladder element: what an operation looks like in a rung. It points into the program
+// and owns nothing; the program outlives every view of it.
+class KOPE {
+public:
+    KOPE(int width, int height, const Operation* op, InPlaceInfo merge)
+        : width(width), height(height), merge(merge), op(op) {}
+    virtual ~KOPE() = default;
+    KOPE(const KOPE&) = delete;
+    KOPE& operator=(const KOPE&) = delete;
+
+    // (x, y): the top-left corner of the element's top-left cell, in pixels.
+    virtual void draw(KOPDraw& d, int x, int y) const = 0;
+
+    int width;  // in cells
+    int height; // in cells
+    InPlaceInfo merge; // pin 0 unless a move was merged into this element
+    const Operation* op;
+
+protected:
+    // Where a pin's operand text and live value go, in character cells and lines from (x, y).
+    struct PinSpot {
+        int pin, opCol, opLine, valueCol, valueLine;
+    };
+    void drawPin(KOPDraw& d, int x, int y, const PinSpot& spot) const;
+    void drawLabel(KOPDraw& d, int x, int y) const;
+};
+
+class KontaktKOPE : public KOPE {
+public:
+    KontaktKOPE(const Operation* op, InPlaceInfo merge) : KOPE(1, 1, op, merge) {}
+    void draw(KOPDraw& d, int x, int y) const override;
+
+protected:
+    void drawPins(KOPDraw& d, int x, int y) const;
+};
+
+class SpuleKOPE : public KontaktKOPE {
+public:
+    using KontaktKOPE::KontaktKOPE;
+    void draw(KOPDraw& d, int x, int y) const override;
+};
+
+class LableKOPE : public KOPE {
+public:
+    LableKOPE(const Operation* op, InPlaceInfo merge) : KOPE(1, 1, op, merge) {}
+    void draw(KOPDraw& d, int x, int y) const override;
+};
+
+// Timers, boxes and counters share one shape: input leads from the cell's left edge, a frame,
+// short stubs at the frame and the label centred on its top.
+class BoxShapedKOPE : public KOPE {
+protected:
+    using KOPE::KOPE;
+    struct Stub {
+        int left;     // in character cells: 9 for an input, 30 for the output
+        int halfLine; // in half lines below the element's top
+    };
+    void drawBox(KOPDraw& d, int x, int y, int leads, int frameTop, int frameBottom,
+                 const Stub* stubs, int stubCount) const;
+};
+
+class TimerKOPE : public BoxShapedKOPE {
+public:
+    TimerKOPE(const Operation* op, InPlaceInfo merge) : BoxShapedKOPE(2, 2, op, merge) {}
+    void draw(KOPDraw& d, int x, int y) const override;
+};
+
+class Box1KOPE : public BoxShapedKOPE {
+public:
+    Box1KOPE(const Operation* op, InPlaceInfo merge) : BoxShapedKOPE(2, 2, op, merge) {}
+    void draw(KOPDraw& d, int x, int y) const override;
+};
+
+class Box2KOPE : public BoxShapedKOPE {
+public:
+    Box2KOPE(const Operation* op, InPlaceInfo merge) : BoxShapedKOPE(2, 3, op, merge) {}
+    void draw(KOPDraw& d, int x, int y) const override;
+};
+
+// Three rows for an up counter, four for an up/down counter: one input per row but the last.
+class CounterKOPE : public BoxShapedKOPE {
+public:
+    CounterKOPE(int height, const Operation* op, InPlaceInfo merge)
+        : BoxShapedKOPE(2, height, op, merge) {}
+    void draw(KOPDraw& d, int x, int y) const override;
+};
+
+// The element an operation shows as, or null for the stack operations that have none.
+std::unique_ptr<KOPE> makeElement(const Operation& op, InPlaceInfo merge);
+
+// The four edges of a frame, in the order the view has always drawn them.
+void drawRect(KOPDraw& d, int x1, int y1, int x2, int y2);
+
+} // namespace zok

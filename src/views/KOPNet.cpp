@@ -1,0 +1,313 @@
+#include "views/KOPNet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/CPUException.h"
+#include "core/Program.h"
+#include "operands/Parameter.h"
+#include "text/Writer.h"
+#include "views/KOPDraw.h"
+
+namespace zok {
+
+namespace {
+
+// One branch on the convert stack. Entries share a grid after LPS, LRD and counters; the grid
+// lives as long as one of them holds it.
+struct Branch {
+    std::shared_ptr<KOPGrid> grid;
+    GridPos pos;
+};
+
+class ConvertStack {
+public:
+    ConvertStack() {
+        entries_.reserve(16);
+        entries_.push_back({std::make_shared<KOPGrid>(), {0, 0}});
+    }
+
+    // Beyond the stack, or below its first entry, a list cannot be drawn.
+    void push(Branch b) {
+        if (size() == convertStackSize) raise("Entry in use");
+        entries_.push_back(std::move(b));
+    }
+    Branch pop() {
+        need(2);
+        Branch b = std::move(entries_.back());
+        entries_.pop_back();
+        return b;
+    }
+    void need(int count) const {
+        if (size() < count) raise("Entry in use");
+    }
+    // 0 is the top entry, 1 the one below it, and so on.
+    Branch& at(int fromTop) { return entries_[entries_.size() - 1 - fromTop]; }
+    int size() const { return static_cast<int>(entries_.size()); }
+
+private:
+    std::vector<Branch> entries_;
+};
+
+int moveWidth(const char* mnemonic) {
+    if (std::strcmp(mnemonic, "MOVB") == 0) return 0;
+    if (std::strcmp(mnemonic, "MOVW") == 0) return 1;
+    if (std::strcmp(mnemonic, "MOVD") == 0 || std::strcmp(mnemonic, "MOVR") == 0) return 2;
+    return -1;
+}
+
+// A move whose target the next operation works on in place is shown inside that
+// operation's box, at the pin of the accumulated input.
+InPlaceInfo mergedMove(const Operation& move, const Operation& next) {
+    const int width = moveWidth(move.mnemonic());
+    if (width < 0) return {};
+    const InPlaceInfo i = next.inPlaceOperand();
+    if (i.pin == 0 || i.width != width) return {};
+    const auto target = operandText(move.op2.get());
+    const auto inPlace = operandText(i.operand);
+    if (!target || !inPlace || *target != *inPlace) return {};
+    return {i.pin, move.op1.get(), i.width};
+}
+
+bool startsWith(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// An OLD or ULD right after LPS or LRD would paste a grid into itself.
+void requireDistinct(const Branch& a, const Branch& b) {
+    if (a.grid == b.grid) raise("KOP-place in use");
+}
+
+void convertStackOperation(ConvertStack& stack, const char* mnemonic) {
+    if (std::strcmp(mnemonic, "OLD") == 0 || std::strcmp(mnemonic, "ULD") == 0) {
+        stack.need(2);
+        requireDistinct(stack.at(0), stack.at(1));
+        Branch top = stack.pop();
+        Branch& below = stack.at(0);
+        if (mnemonic[0] == 'O')
+            appendParallel(*below.grid, std::move(*top.grid), below.pos, top.pos);
+        else
+            appendSeries(*below.grid, std::move(*top.grid), below.pos, top.pos);
+    } else if (std::strcmp(mnemonic, "LPS") == 0) {
+        stack.push(stack.at(0));
+    } else if (std::strcmp(mnemonic, "LRD") == 0) {
+        stack.need(2);
+        stack.at(0) = stack.at(1);
+    } else if (std::strcmp(mnemonic, "LPP") == 0) {
+        stack.pop();
+    }
+}
+
+void convertOperation(ConvertStack& stack, const Operation& o, InPlaceInfo merge) {
+    const LadderKind kind = o.ladderKind();
+    if (kind == LadderKind::NoElement) {
+        convertStackOperation(stack, o.mnemonic());
+        return;
+    }
+    std::unique_ptr<KOPE> element = makeElement(o, merge);
+    if (!element) return;
+    switch (kind) {
+    case LadderKind::Contact: {
+        KOPGrid g = wrapElement(std::move(element));
+        const char* m = o.mnemonic();
+        if (startsWith(m, "LD")) {
+            stack.push({std::make_shared<KOPGrid>(std::move(g)), {1, 0}});
+        } else {
+            Branch& top = stack.at(0);
+            if (startsWith(m, "O"))
+                appendParallel(*top.grid, std::move(g), top.pos, {1, 0});
+            else
+                appendSeries(*top.grid, std::move(g), top.pos, {1, 0});
+        }
+        break;
+    }
+    case LadderKind::UpCounter: {
+        stack.need(2);
+        Branch& first = stack.at(1);
+        Branch& second = stack.at(0);
+        // The first input continues right of the counter, at the counter's top row.
+        joinCounterInputs(*first.grid, *second.grid, nullptr, wrapElement(std::move(element)),
+                          first.pos, second.pos, nullptr, {2, 0});
+        second.grid = first.grid;
+        break;
+    }
+    case LadderKind::UpDownCounter: {
+        stack.need(3);
+        Branch& first = stack.at(2);
+        Branch& second = stack.at(1);
+        Branch& third = stack.at(0);
+        joinCounterInputs(*first.grid, *second.grid, third.grid.get(),
+                          wrapElement(std::move(element)), first.pos, second.pos, &third.pos,
+                          {2, 0});
+        second.grid = first.grid;
+        third.grid = first.grid;
+        break;
+    }
+    default: {
+        // Outputs hang off the branch without moving it, so several stack up on its left.
+        Branch& top = stack.at(0);
+        GridPos p = top.pos;
+        appendSeries(*top.grid, wrapElement(std::move(element)), p, {1, 0});
+        break;
+    }
+    }
+}
+
+void describeCell(std::string& out, const KOPCell& c, int row, int col) {
+    static const char* const uses[] = {"free", "element", "wire", "covered"};
+    out += "  (" + std::to_string(row) + ',' + std::to_string(col) + ") ";
+    out += uses[c.use];
+    if (c.element && c.element->op) {
+        const Operation& op = *c.element->op;
+        out += ' ';
+        out += op.mnemonic();
+        // Operand texts bring their own leading blank.
+        for (const Parameter* p : {op.op1.get(), op.op2.get(), op.op3.get()})
+            if (auto text = operandText(p)) out += *text;
+        const InPlaceInfo& m = c.element->merge;
+        if (m.pin != 0) {
+            out += " merge " + std::to_string(m.pin);
+            if (auto text = operandText(m.operand)) out += *text;
+        }
+    }
+    if (c.upLeft) out += " upLeft";
+    if (c.upRight) out += " upRight";
+    if (c.downLeft) out += " downLeft";
+    if (c.downRight) out += " downRight";
+    out += '\n';
+}
+
+void drawHeader(KOPDraw& d, const KOPNetEntry& e, int y) {
+    std::string header = "Network " + std::to_string(e.number);
+    if (e.blockName) header += " (" + *e.blockName + ")";
+    d.text(10, y + d.lineHeight(), header.c_str());
+}
+
+// One network from its top at y; it takes 7 lines per row plus 7 for header and gap.
+void drawEntry(KOPDraw& d, const KOPNetEntry& e, int y) {
+    const int cw = d.charWidth(), lh = d.lineHeight();
+    const KOPGrid& g = *e.grid;
+    drawHeader(d, e, y);
+    y += 4 * lh;
+    d.line(1, y, 1, y + 7 * lh * g.rows);
+    for (int r = 0; r < g.rows; ++r) {
+        int x = 1;
+        for (int k = 0; k < g.cols; ++k) {
+            const KOPCell& c = g.cell(r, k);
+            const KOPCell* left = k > 0 ? &g.cell(r, k - 1) : nullptr;
+            const KOPCell* right = k < g.cols - 1 ? &g.cell(r, k + 1) : nullptr;
+            const int wire = y + 4 * lh, bottom = y + 7 * lh, edge = x + 20 * cw;
+            if (c.element)
+                c.element->draw(d, x, y);
+            else if (c.use == WireCell)
+                d.line(x, wire, edge, wire);
+            if (c.upLeft || (left && left->upRight)) d.line(x, y, x, wire);
+            if (c.downLeft || (left && left->downRight)) d.line(x, wire, x, bottom);
+            if (c.upRight || (right && right->upLeft)) d.line(edge, y, edge, wire);
+            if (c.downRight || (right && right->downLeft)) d.line(edge, wire, edge, bottom);
+            x = edge;
+        }
+        y += 7 * lh;
+    }
+}
+
+} // namespace
+
+KOPNetEntry::~KOPNetEntry() {
+    std::unique_ptr<KOPNetEntry> rest = std::move(next);
+    while (rest) rest = std::move(rest->next);
+}
+
+std::optional<std::string> operandText(const Parameter* operand) {
+    if (!operand) return std::nullopt;
+    StringWriter w;
+    operand->print(w);
+    return w.take();
+}
+
+std::unique_ptr<KOPGrid> convertNetwork(const InstrNode* first) {
+    ConvertStack stack;
+    for (const InstrNode* node = first; node; node = node->next.get()) {
+        const Operation* o = node->operation.get();
+        if (!o) continue;
+        InPlaceInfo merge;
+        if (const InstrNode* next = node->next.get(); next && next->operation) {
+            merge = mergedMove(*o, *next->operation);
+            if (merge.pin != 0) {
+                node = next;
+                o = next->operation.get();
+            }
+        }
+        convertOperation(stack, *o, merge);
+    }
+    return std::make_unique<KOPGrid>(std::move(*stack.at(0).grid));
+}
+
+void KOPNet::build(const Block* first) {
+    entries.reset();
+    lastGrid = nullptr;
+    // Built aside and installed whole: a network that cannot be drawn leaves nothing behind.
+    std::unique_ptr<KOPNetEntry> head;
+    std::unique_ptr<KOPNetEntry>* tail = &head;
+    KOPGrid* last = nullptr;
+    for (const Block* b = first; b; b = b->next.get())
+        for (const Network* n = b->networks.get(); n; n = n->next.get()) {
+            auto entry = std::make_unique<KOPNetEntry>();
+            entry->blockName = b->name ? &*b->name : nullptr;
+            entry->number = n->number;
+            entry->grid = convertNetwork(n->instructions.get());
+            last = entry->grid.get();
+            *tail = std::move(entry);
+            tail = &(*tail)->next;
+        }
+    entries = std::move(head);
+    lastGrid = last;
+}
+
+int KOPNet::width(KOPDraw& d) {
+    int widest = 0;
+    for (const KOPNetEntry* e = entries.get(); e; e = e->next.get())
+        if (e->grid) widest = std::max(widest, e->grid->cols);
+    return (20 * widest + 20) * d.charWidth();
+}
+
+int KOPNet::height(KOPDraw& d) {
+    int sum = 0;
+    for (const KOPNetEntry* e = entries.get(); e; e = e->next.get())
+        if (e->grid) sum += e->grid->rows + 1;
+    return (7 * sum + 7) * d.lineHeight();
+}
+
+void KOPNet::draw(KOPDraw& d) {
+    const int lh = d.lineHeight();
+    VisibleRect visible;
+    const bool clipped = d.visibleRect(visible);
+    int y = 0;
+    for (const KOPNetEntry* e = entries.get(); e; e = e->next.get()) {
+        if (!e->grid) continue;
+        const int extent = 7 * (e->grid->rows + 1) * lh;
+        if (clipped && y >= visible.y + visible.height) break;
+        if (!clipped || y + extent > visible.y) drawEntry(d, *e, y);
+        y += extent;
+    }
+}
+
+std::string KOPNet::describe() const {
+    std::string out;
+    for (const KOPNetEntry* e = entries.get(); e; e = e->next.get()) {
+        out += "Network " + std::to_string(e->number);
+        if (e->blockName) out += " (" + *e->blockName + ")";
+        const int cols = e->grid ? e->grid->cols : 0, rows = e->grid ? e->grid->rows : 0;
+        out += ": " + std::to_string(cols) + 'x' + std::to_string(rows) + '\n';
+        for (int r = 0; r < rows; ++r)
+            for (int k = 0; k < cols; ++k) {
+                const KOPCell& c = e->grid->cell(r, k);
+                if (c.use != FreeCell || c.upLeft || c.upRight || c.downLeft || c.downRight)
+                    describeCell(out, c, r, k);
+            }
+    }
+    return out;
+}
+
+} // namespace zok

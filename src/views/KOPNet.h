@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "views/InfoDraw.h"
+#include "views/KOPGrid.h"
+
+namespace zok {
+
+struct Block;
+struct InstrNode;
+class Parameter;
+
+// One network of the ladder view. Points into the program for the block name.
+struct KOPNetEntry {
+    const std::string* blockName = nullptr; // null when the block has no name
+    int number = 0;
+    std::unique_ptr<KOPGrid> grid;
+    std::unique_ptr<KOPNetEntry> next;
+
+    KOPNetEntry() = default;
+    ~KOPNetEntry(); // iterative: a program of many networks must not recurse once per entry
+    KOPNetEntry(const KOPNetEntry&) = delete;
+    KOPNetEntry& operator=(const KOPNetEntry&) = delete;
+};
+
+// The content of the ladder view: every network of the program laid out once, drawn with the
+// operands' live values. The program must outlive it.
+class KOPNet : public InfoDraw {
+public:
+    // Lays out every network of every block. On a layout error nothing is kept and the
+    // CPUException passes on.
+    void build(const Block* first);
+
+    int width(KOPDraw& d) override;
+    int height(KOPDraw& d) override;
+    void draw(KOPDraw& d) override;
+
+    // The layout as text, one block per network: the header, then every cell that is taken
+    // or carries a connector.
+    std::string describe() const;
+
+    KOPGrid* lastGrid = nullptr; // the grid of the last entry built
+    std::unique_ptr<KOPNetEntry> entries;
+};
+
+// The ladder layout of one instruction list; raises CPUException when it cannot be drawn.
+std::unique_ptr<KOPGrid> convertNetwork(const InstrNode* first);
+
+// The operand's print text, or nothing for a null operand.
+std::optional<std::string> operandText(const Parameter* operand);
+
+// The stack of branches while an instruction list is converted.
+inline constexpr int convertStackSize = 200;
+
+} // namespace zok
