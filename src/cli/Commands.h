@@ -12,4 +12,8 @@ int checkCommand(const std::vector<std::string>& args);
 int runCommand(const std::vector<std::string>& args);
 int ladderCommand(const std::vector<std::string>& args);
 
+// Prints "PROGRAM: MESSAGE" on standard output, as every command reports a program that did not
+// load, and returns LoadFailed.
+int reportLoadError(const std::string& program, const std::string& message);
+
 } // namespace zok::cli

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace zok {
@@ -9,30 +8,33 @@ namespace zok {
 class Reader {
 public:
     virtual ~Reader() = default;
-    // Fills up to max bytes; returns the count, 0 at the end.
-    virtual int read(char* buffer, int max) = 0;
+    // The next input byte as 0..255, or -1 at the end of the input.
+    virtual int get() = 0;
 };
 
-class CPUException;
-
-// Reads a program file; drops a carriage return that comes right before a line feed.
+// Reads a program file as bytes; drops a carriage return that comes right before a line feed,
+// so that CR LF files read as they do in text mode elsewhere.
 class FRead : public Reader {
 public:
-    // Raises "File not found" when the file cannot be opened.
+    // Raises "File <path> not found" when the file cannot be opened for reading.
     explicit FRead(const std::string& path);
     ~FRead() override;
-    int read(char* buffer, int max) override;
+    FRead(const FRead&) = delete;
+    FRead& operator=(const FRead&) = delete;
+    // Raises when the file cannot be read any further; a silent end would truncate the program.
+    int get() override;
 
 private:
-    std::FILE* file_ = nullptr;
-    int pending_ = -1;
+    std::FILE* file = nullptr;
 };
 
-// Reads from memory (tests, fuzzing, standard input).
+// Reads bytes from memory exactly as they stand (tests, fuzzing, texts handed over in memory).
 class StringRead : public Reader {
 public:
     explicit StringRead(std::string text) : text_(std::move(text)) {}
-    int read(char* buffer, int max) override;
+    int get() override {
+        return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_++]) : -1;
+    }
 
 private:
     std::string text_;

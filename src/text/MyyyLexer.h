@@ -1,0 +1,30 @@
+#pragma once
+// The generated scanner includes FlexLexer.h itself and sets this guard.
+#ifndef yyFlexLexerOnce
+#include <FlexLexer.h>
+#endif
+
+namespace zok {
+
+class Reader;
+
+// The flex scanner class; input comes byte by byte from a Reader.
+class MyyyLexer : public yyFlexLexer {
+public:
+    explicit MyyyLexer(Reader& source) : reader(&source) {}
+    int yylex() override;
+
+    Reader* reader;
+    int lastToken = -1; // none returned yet
+    int textOffset = 0;
+
+protected:
+    int LexerInput(char* buffer, int maxSize) override;
+    // The skeleton's own failures must not end the process: they become load errors.
+    [[noreturn]] void LexerError(const char* message) override;
+
+private:
+    [[noreturn]] void unexpectedCharacter();
+};
+
+} // namespace zok
