@@ -4,7 +4,7 @@
 
 namespace zok {
 
-AwlScanner::AwlScanner(Reader& source) : reader(&source), lexer(std::make_unique<MyyyLexer>(source)) {}
+AwlScanner::AwlScanner(Reader& reader) : lexer(std::make_unique<MyyyLexer>(reader)) {}
 
 AwlScanner::~AwlScanner() = default;
 

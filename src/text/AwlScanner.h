@@ -42,8 +42,7 @@ public:
     int line() const;
 
 private:
-    Reader* reader;
-    std::unique_ptr<MyyyLexer> lexer;
+    std::unique_ptr<MyyyLexer> lexer; // holds the reader
 };
 
 } // namespace zok
