@@ -1,0 +1,39 @@
+#include "app/Simulation.h"
+
+#include "core/CPU.h"
+#include "fieldbus/ASIMaster.h"
+#include "plant/Target.h"
+#include "text/ProgramLoader.h"
+
+namespace zok {
+
+Simulation::Simulation() : target_(std::make_unique<Target>()), cpu_(std::make_unique<CPU>()) {
+    cpu_->io = target_->master.get();
+}
+
+Simulation::~Simulation() = default;
+
+ASIMaster& Simulation::master() noexcept {
+    return *target_->master;
+}
+
+void Simulation::load(const std::string& path) {
+    loadProgramFile(*cpu_, path);
+    cpu_->reset();
+}
+
+void Simulation::reset() {
+    cpu_->reset();
+}
+
+void Simulation::singleStep() {
+    cpu_->cycle();
+    target_->update();
+}
+
+void Simulation::tick() {
+    for (int i = 0; i < passesPerTick; ++i)
+        singleStep();
+}
+
+} // namespace zok

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace zok {
+
+class ASIMaster;
+class CPU;
+class Target;
+
+// The machine the application runs: the plant (which owns the bus master and its slaves)
+// and the CPU, with the master attached as the CPU's device. It knows nothing of windows,
+// run flags or repaints; the window logic and the CLI drive it the same way.
+class Simulation {
+public:
+    Simulation();
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    CPU& cpu() noexcept { return *cpu_; }
+    Target& target() noexcept { return *target_; }
+    ASIMaster& master() noexcept;
+
+    // Parses the file into the CPU, then resets the CPU. Raises CPUException; a failed parse
+    // leaves the previous program installed. Views and the run flag are the caller's.
+    void load(const std::string& path);
+    // The Reset command: the CPU's reset only.
+    void reset();
+    // One pass: a scan, then one plant update.
+    void singleStep();
+    // A timer tick of the running simulation: three passes. An error stops the tick at once.
+    void tick();
+
+    static constexpr int passesPerTick = 3;
+
+private:
+    // Declared before the CPU so that the CPU, which points at the master, goes first.
+    std::unique_ptr<Target> target_;
+    std::unique_ptr<CPU> cpu_;
+};
+
+} // namespace zok

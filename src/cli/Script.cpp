@@ -1,0 +1,381 @@
+#include "cli/Script.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "app/PanelInputs.h"
+#include "app/Simulation.h"
+#include "cli/Commands.h"
+#include "cli/ScriptItem.h"
+#include "core/CPU.h"
+#include "core/CPUException.h"
+#include "core/Ticks.h"
+#include "fieldbus/ASIInfo.h"
+#include "fieldbus/BusRandom.h"
+#include "plant/Target.h"
+#include "views/CPUInfo.h"
+#include "views/KOPDraw.h"
+
+namespace zok::cli {
+
+namespace {
+
+// An exception from the engine while the program runs: the script stops (exit code 3).
+struct RunError {
+    std::string message;
+};
+
+// A program that did not load: reported as `check` reports it (exit code 1).
+struct LoadError {
+    std::string program;
+    std::string message;
+};
+
+// Collects a view's texts by line; a character cell of 1 x 1 makes x the column and y the line.
+class TextLines final : public KOPDraw {
+public:
+    int charWidth() override { return 1; }
+    int lineHeight() override { return 1; }
+    void line(int, int, int, int) override {}
+    void text(int x, int y, const char* s) override { lines_[y].emplace(x, s); }
+
+    // Per line its texts in x order, joined; trailing blanks go, empty lines are left out.
+    std::vector<std::string> joined() const {
+        std::vector<std::string> out;
+        for (const auto& [y, texts] : lines_) {
+            std::string line;
+            for (const auto& [x, s] : texts)
+                line += s;
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (!line.empty()) out.push_back(std::move(line));
+        }
+        return out;
+    }
+
+private:
+    std::map<int, std::multimap<int, std::string>> lines_;
+};
+
+// A plain decimal number in min..max.
+long long number(const std::string& text, long long min, long long max, const std::string& what) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) i = 1;
+    if (i == text.size()) throw ScriptError{what + " must be a number, not '" + text + "'"};
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') throw ScriptError{what + " must be a number, not '" + text + "'"};
+        if (v > (std::numeric_limits<long long>::max() - 9) / 10) {
+            v = std::numeric_limits<long long>::max();
+            break;
+        }
+        v = v * 10 + (c - '0');
+    }
+    if (negative) v = -v;
+    if (v < min || v > max)
+        throw ScriptError{what + " must lie in " + std::to_string(min) + ".." +
+                          std::to_string(max) + ", not '" + text + "'"};
+    return v;
+}
+
+int onOff(const std::string& text) {
+    return static_cast<int>(number(text, 0, 1, "the state"));
+}
+
+std::string withBreak(std::string text) {
+    if (text.empty() || text.back() != '\n') text += '\n';
+    return text;
+}
+
+// Thrown by a handler whose line has the wrong number or kind of words.
+struct BadShape {};
+
+// A failed expectation does not stop the script; it only marks the result.
+constexpr int expectationFailed = 1;
+
+struct Command {
+    const char* name;
+    void (ScriptRunner::*run)(const std::vector<std::string>&);
+    const char* usage;
+};
+
+} // namespace
+
+std::string scriptFolder(const std::string& scriptPath) {
+    if (scriptPath == "-") return {};
+    return std::filesystem::path(scriptPath).parent_path().string();
+}
+
+ScriptRunner::ScriptRunner(Simulation& sim, PanelInputs& panel, std::string baseDir, std::FILE* out,
+                           std::FILE* err)
+    : sim_(sim), panel_(panel), baseDir_(std::move(baseDir)), out_(out), err_(err) {}
+
+int ScriptRunner::run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line))
+        if (!runLine(++number, line)) break;
+    std::fflush(out_);
+    return exitCode_;
+}
+
+bool ScriptRunner::runLine(int number, const std::string& text) {
+    line_ = number;
+    Words words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        // Only a word that begins with # starts a comment: 16#FF is a value.
+        if (c == '#') break;
+        const std::size_t end = text.find_first_of(" \t\r\n", i);
+        words.push_back(text.substr(i, end == std::string::npos ? std::string::npos : end - i));
+        i = end == std::string::npos ? text.size() : end;
+    }
+    if (words.empty()) return true;
+
+    const std::string where = "line " + std::to_string(number) + ": ";
+    try {
+        dispatch(words);
+        return true;
+    } catch (const ScriptError& e) {
+        std::fflush(out_);
+        std::fputs(withBreak(where + e.message).c_str(), err_);
+        std::fflush(err_);
+        exitCode_ = BadUsage;
+    } catch (const RunError& e) {
+        lineOut(withBreak(where + "Fehler: " + e.message));
+        exitCode_ = RunFailed;
+    } catch (const LoadError& e) {
+        lineOut(withBreak(e.program + ": " + e.message));
+        exitCode_ = LoadFailed;
+    }
+    return false;
+}
+
+void ScriptRunner::dispatch(const Words& words) {
+    static const Command commands[] = {
+        {"pass", &ScriptRunner::pass, "pass [N] [step MS]"},
+        {"advance", &ScriptRunner::advance, "advance MS"},
+        {"clock", &ScriptRunner::clock, "clock manual|real"},
+        {"slowdown", &ScriptRunner::setSlowdown, "slowdown N"},
+        {"seed", &ScriptRunner::seed, "seed N"},
+        {"reset", &ScriptRunner::reset, "reset"},
+        {"load", &ScriptRunner::load, "load FILE"},
+        {"switch", &ScriptRunner::setSwitch, "switch N 0|1"},
+        {"button", &ScriptRunner::setButton, "button K 0|1"},
+        {"einls", &ScriptRunner::setEinLS, "einls 0|1"},
+        {"joystick", &ScriptRunner::joystick, "joystick DX DY"},
+        {"area", &ScriptRunner::area, "area M"},
+        {"workpiece", &ScriptRunner::workpiece, "workpiece B 0|1"},
+        {"move", &ScriptRunner::move, "move up|down"},
+        {"poke", &ScriptRunner::poke, "poke ITEM VALUE"},
+        {"print", &ScriptRunner::print, "print ITEM..."},
+        {"expect", &ScriptRunner::expect, "expect ITEM VALUE"},
+        {"view", &ScriptRunner::view, "view cpu|asi"},
+    };
+    for (const Command& c : commands) {
+        if (words[0] != c.name) continue;
+        try {
+            (this->*c.run)(words);
+        } catch (const BadShape&) {
+            throw ScriptError{std::string("usage: ") + c.usage};
+        }
+        return;
+    }
+    throw ScriptError{"unknown command '" + words[0] + "'"};
+}
+
+namespace {
+
+void shape(const std::vector<std::string>& w, std::size_t size) {
+    if (w.size() != size) throw BadShape{};
+}
+
+template <class F> void engine(F f) {
+    try {
+        f();
+    } catch (const CPUException& e) {
+        throw RunError{e.message()};
+    }
+}
+
+} // namespace
+
+void ScriptRunner::advanceClock(long long ms, long long times) {
+    if (ms == 0 || times == 0) return;
+    if (manualClock == -1)
+        throw ScriptError{"the clock runs in real time; use 'clock manual' first"};
+    if (manualClock + ms * times > std::numeric_limits<std::int32_t>::max())
+        throw ScriptError{"the manual clock cannot pass 2147483647"};
+}
+
+void ScriptRunner::pass(const Words& w) {
+    long long times = 1;
+    long long ms = 0;
+    std::size_t at = 1;
+    if (at < w.size() && w[at] != "step")
+        times = number(w[at++], 0, std::numeric_limits<std::int32_t>::max(), "N");
+    if (at < w.size()) {
+        if (w[at] != "step" || at + 2 != w.size()) throw BadShape{};
+        ms = number(w[at + 1], 0, std::numeric_limits<std::int32_t>::max(), "MS");
+        at += 2;
+    }
+    if (at != w.size()) throw BadShape{};
+    advanceClock(ms, times);
+    for (long long i = 0; i < times; ++i) {
+        if (ms != 0) manualClock += static_cast<std::int32_t>(ms);
+        engine([&] { sim_.singleStep(); });
+    }
+}
+
+void ScriptRunner::advance(const Words& w) {
+    shape(w, 2);
+    const long long ms = number(w[1], 0, std::numeric_limits<std::int32_t>::max(), "MS");
+    advanceClock(ms);
+    manualClock += static_cast<std::int32_t>(ms);
+}
+
+void ScriptRunner::clock(const Words& w) {
+    shape(w, 2);
+    if (w[1] == "manual")
+        manualClock = 0;
+    else if (w[1] == "real")
+        manualClock = -1;
+    else
+        throw BadShape{};
+}
+
+void ScriptRunner::setSlowdown(const Words& w) {
+    shape(w, 2);
+    slowdown = static_cast<std::uint32_t>(number(w[1], 1, 1000, "the divisor"));
+}
+
+void ScriptRunner::seed(const Words& w) {
+    shape(w, 2);
+    seedBusRandom(static_cast<unsigned>(
+        number(w[1], 0, std::numeric_limits<std::uint32_t>::max(), "the seed")));
+}
+
+void ScriptRunner::reset(const Words& w) {
+    shape(w, 1);
+    engine([&] { sim_.reset(); });
+}
+
+void ScriptRunner::load(const Words& w) {
+    shape(w, 2);
+    std::filesystem::path path(w[1]);
+    if (path.is_relative() && !baseDir_.empty()) path = std::filesystem::path(baseDir_) / path;
+    try {
+        sim_.load(path.string());
+    } catch (const CPUException& e) {
+        throw LoadError{path.string(), e.message()};
+    }
+}
+
+void ScriptRunner::setSwitch(const Words& w) {
+    shape(w, 3);
+    const int n = static_cast<int>(number(w[1], 0, 7, "the switch"));
+    if ((sim_.target().localInputs[static_cast<std::size_t>(n)] != 0) != (onOff(w[2]) != 0))
+        panel_.toggleSwitch(n);
+}
+
+void ScriptRunner::setButton(const Words& w) {
+    shape(w, 3);
+    const int k = static_cast<int>(number(w[1], 0, 3, "the button"));
+    if ((sim_.target().buttons[static_cast<std::size_t>(k)] != 0) != (onOff(w[2]) != 0))
+        panel_.toggleButton(k);
+}
+
+void ScriptRunner::setEinLS(const Words& w) {
+    shape(w, 2);
+    if ((sim_.target().einLS != 0) != (onOff(w[1]) != 0)) panel_.toggleEinLS();
+}
+
+void ScriptRunner::joystick(const Words& w) {
+    shape(w, 3);
+    const long long limit = 1000000;
+    panel_.setJoystick(static_cast<int>(number(w[1], -limit, limit, "DX")),
+                       static_cast<int>(number(w[2], -limit, limit, "DY")));
+}
+
+void ScriptRunner::area(const Words& w) {
+    shape(w, 2);
+    panel_.selectArea(static_cast<int>(number(w[1], 0, 3, "the area")));
+}
+
+void ScriptRunner::workpiece(const Words& w) {
+    shape(w, 3);
+    const int bit = static_cast<int>(number(w[1], 0, 4, "the workpiece bit"));
+    if (((sim_.target().workpiece >> bit) & 1) != onOff(w[2])) panel_.toggleWorkpiece(bit);
+}
+
+void ScriptRunner::move(const Words& w) {
+    shape(w, 2);
+    if (w[1] == "up")
+        panel_.moveUp();
+    else if (w[1] == "down")
+        panel_.moveDown();
+    else
+        throw BadShape{};
+}
+
+void ScriptRunner::poke(const Words& w) {
+    shape(w, 3);
+    parseScriptItem(sim_, w[1])->poke(w[2]);
+}
+
+void ScriptRunner::print(const Words& w) {
+    if (w.size() < 2) throw BadShape{};
+    // Every item is read before anything is printed, so a bad item prints nothing.
+    std::string text;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        if (i > 1) text += ' ';
+        text += w[i] + "=" + parseScriptItem(sim_, w[i])->valueText();
+    }
+    lineOut(text + "\n");
+}
+
+void ScriptRunner::expect(const Words& w) {
+    shape(w, 3);
+    std::string got;
+    if (parseScriptItem(sim_, w[1])->matches(w[2], got)) return;
+    lineOut("line " + std::to_string(line_) + ": expected " + w[1] + "=" + w[2] + ", got " + got +
+            "\n");
+    exitCode_ = std::max(exitCode_, expectationFailed);
+}
+
+void ScriptRunner::view(const Words& w) {
+    shape(w, 2);
+    std::unique_ptr<InfoDraw> content;
+    if (w[1] == "cpu")
+        content = std::make_unique<CPUInfo>(sim_.cpu());
+    else if (w[1] == "asi")
+        content = std::make_unique<ASIInfo>(sim_.master());
+    else
+        throw BadShape{};
+    TextLines surface;
+    try {
+        content->draw(surface);
+    } catch (const CPUException& e) {
+        throw ScriptError{e.message()};
+    }
+    std::string text;
+    for (const std::string& line : surface.joined())
+        text += line + "\n";
+    lineOut(text);
+}
+
+void ScriptRunner::lineOut(const std::string& text) {
+    std::fputs(text.c_str(), out_);
+}
+
+} // namespace zok::cli

@@ -1,0 +1,399 @@
+#include "cli/ScriptItem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "app/Simulation.h"
+#include "core/CPU.h"
+#include "core/CPUException.h"
+#include "fieldbus/ASIMaster.h"
+#include "fieldbus/ASISlave.h"
+#include "instructions/OperandValue.h"
+#include "operands/OperandParser.h"
+#include "operands/Parameters.h"
+#include "plant/Target.h"
+#include "text/Writer.h"
+
+namespace zok::cli {
+
+namespace {
+
+constexpr double realTolerance = 1e-6;     // relative, for :R
+constexpr double fixed3Tolerance = 0.0005; // absolute, for the items printed with %0.3f
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool realsMatch(double got, double expected) {
+    if (std::isnan(got) || std::isnan(expected)) return std::isnan(got) && std::isnan(expected);
+    if (got == expected) return true;
+    return std::fabs(got - expected) <=
+           realTolerance * std::max(std::fabs(got), std::fabs(expected));
+}
+
+// One of the operand widths a script can name, with what it needs of the operand.
+struct Width {
+    char letter;
+    const char* name;
+    std::uint8_t read;
+    std::uint8_t write;
+    std::uint32_t mask;
+};
+
+constexpr Width widths[] = {
+    {'I', "bit", ReadBit, WriteBit, 0x1},
+    {'B', "byte", ReadByte, WriteByte, 0xFF},
+    {'W', "word", ReadWord, WriteWord, 0xFFFF},
+    {'D', "double word", ReadLong, WriteLong, 0xFFFFFFFF},
+    {'R', "real", ReadLong, WriteLong, 0xFFFFFFFF},
+};
+
+const Width* widthOf(char letter) {
+    for (const Width& w : widths)
+        if (w.letter == letter) return &w;
+    return nullptr;
+}
+
+// The operand's own width: the widest it can be read or written in.
+const Width& naturalWidth(const Parameter& p) {
+    const std::uint8_t a = p.access().direct;
+    const std::uint8_t any = static_cast<std::uint8_t>((a | (a >> 4)) & 0x0F);
+    if (any & ReadLong) return widths[3];
+    if (any & ReadWord) return widths[2];
+    if (any & ReadByte) return widths[1];
+    return widths[0];
+}
+
+class OperandItem final : public ScriptItem {
+public:
+    OperandItem(std::string text, std::unique_ptr<Parameter> p, const Width& width, CPU& cpu)
+        : ScriptItem(std::move(text)), p_(std::move(p)), width_(width), cpu_(cpu),
+          record_(p_->kind() == KindTimer || p_->kind() == KindCounter) {}
+
+    std::string valueText() override {
+        requireRead();
+        return guarded([&] {
+            StringWriter w;
+            printOperandValue(w, *p_, width_.letter);
+            return w.take();
+        });
+    }
+
+    bool matches(const std::string& expected, std::string& got) override {
+        requireRead();
+        if (record_) return recordMatches(expected, got);
+        const ScriptNumber n = parseScriptNumber(cpu_, expected);
+        StringWriter w;
+        if (width_.letter == 'R') {
+            const float r = guarded([&] { return p_->getReal(); });
+            w.putFloat(r);
+            got = w.take();
+            return realsMatch(r, n.value);
+        }
+        if (n.real)
+            throw ScriptError{text_ + " is read as an integer; write " + text_ +
+                              ":R to compare a real"};
+        const std::uint32_t v = guarded([&] { return read(); });
+        // The forms of printOperandValue: double words unsigned, the rest as they are.
+        if (width_.letter == 'D')
+            w.putUnsigned(v);
+        else
+            w.putInt(static_cast<std::int32_t>(v));
+        got = w.take();
+        return (static_cast<std::uint32_t>(n.integer) & width_.mask) == (v & width_.mask);
+    }
+
+    void poke(const std::string& value) override {
+        if (!(p_->access().direct & width_.write))
+            throw ScriptError{text_ + " cannot be written as a " + width_.name};
+        const ScriptNumber n = parseScriptNumber(cpu_, value);
+        const bool longWidth = width_.letter == 'D' || width_.letter == 'R';
+        if (n.real && !longWidth)
+            throw ScriptError{"a real value needs a double word, not " + text_};
+        guarded([&] {
+            if (record_) {
+                p_->setWord(n.integer);
+                return 0;
+            }
+            switch (width_.letter) {
+            case 'I':
+                p_->setBit(n.integer & 1);
+                break;
+            case 'B':
+                p_->setByte(n.integer & 0xFF);
+                break;
+            case 'W':
+                p_->setWord(n.integer & 0xFFFF);
+                break;
+            case 'D':
+                if (n.real)
+                    p_->setReal(n.single);
+                else
+                    p_->setLong(n.integer);
+                break;
+            default:
+                p_->setReal(n.single);
+                break;
+            }
+            return 0;
+        });
+    }
+
+private:
+    void requireRead() const {
+        if (!(p_->access().direct & width_.read))
+            throw ScriptError{text_ + " cannot be read as a " + width_.name};
+    }
+
+    std::uint32_t read() {
+        switch (width_.letter) {
+        case 'I':
+            return static_cast<std::uint32_t>(p_->getBit());
+        case 'B':
+            return static_cast<std::uint32_t>(p_->getByte());
+        case 'W':
+            return static_cast<std::uint32_t>(p_->getWord());
+        default:
+            return static_cast<std::uint32_t>(p_->getLong());
+        }
+    }
+
+    // A timer or counter: "DONE:VALUE" compares both, a plain number the value only.
+    bool recordMatches(const std::string& expected, std::string& got) {
+        const auto colon = expected.find(':');
+        const ScriptNumber value = parseScriptNumber(
+            cpu_, colon == std::string::npos ? expected : expected.substr(colon + 1));
+        if (value.real)
+            throw ScriptError{"a timer or counter value is an integer: '" + expected + "'"};
+        std::optional<int> done;
+        if (colon != std::string::npos) {
+            const ScriptNumber d = parseScriptNumber(cpu_, expected.substr(0, colon));
+            if (d.real || (d.integer != 0 && d.integer != 1))
+                throw ScriptError{"the done bit is 0 or 1: '" + expected + "'"};
+            done = d.integer;
+        }
+        const int gotDone = guarded([&] { return p_->getBit(); });
+        const int gotValue = guarded([&] { return p_->getWord(); }) & 0xFFFF;
+        StringWriter w;
+        w.putInt(gotDone);
+        w.putChar(':');
+        w.putUnsigned(static_cast<std::uint32_t>(gotValue));
+        got = w.take();
+        if (done && gotDone != *done) return false;
+        return gotValue == (value.integer & 0xFFFF);
+    }
+
+    // An operand that cannot be reached (outside its area, read-only) makes the line wrong.
+    template <class F> auto guarded(F f) -> decltype(f()) {
+        try {
+            return f();
+        } catch (const CPUException& e) {
+            throw ScriptError{text_ + ": " + e.message()};
+        }
+    }
+
+    std::unique_ptr<Parameter> p_;
+    const Width& width_;
+    CPU& cpu_;
+    bool record_;
+};
+
+// A read-only value of the plant or the bus: a signed integer, or a real shown with %0.3f.
+class BusItem final : public ScriptItem {
+public:
+    using IntegerRead = std::function<std::int64_t()>;
+    using RealRead = std::function<float()>;
+
+    BusItem(std::string text, CPU& cpu, IntegerRead read)
+        : ScriptItem(std::move(text)), cpu_(cpu), integer_(std::move(read)) {}
+    BusItem(std::string text, CPU& cpu, RealRead read)
+        : ScriptItem(std::move(text)), cpu_(cpu), real_(std::move(read)) {}
+
+    std::string valueText() override { return real_ ? format(real_()) : format(integer_()); }
+
+    bool matches(const std::string& expected, std::string& got) override {
+        const ScriptNumber n = parseScriptNumber(cpu_, expected);
+        if (real_) {
+            const float r = real_();
+            got = format(r);
+            // A hair of slack so that a printed value, taken back, always matches.
+            return std::fabs(static_cast<double>(r) - n.value) <= fixed3Tolerance + 1e-9;
+        }
+        if (n.real) throw ScriptError{text_ + " is an integer, not '" + expected + "'"};
+        const std::int64_t v = integer_();
+        got = format(v);
+        return v == n.integer;
+    }
+
+private:
+    CPU& cpu_;
+    IntegerRead integer_;
+    RealRead real_;
+
+    static std::string format(std::int64_t v) { return std::to_string(v); }
+    static std::string format(float v) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%0.3f", static_cast<double>(v));
+        return buffer;
+    }
+};
+
+// "in3" with prefix "in" and count 9 gives 3; leading zeros, signs and blanks are not names.
+std::optional<int> indexed(std::string_view name, std::string_view prefix, int count) {
+    if (!startsWith(name, prefix)) return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0'))
+        return std::nullopt;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n >= count) return std::nullopt;
+    return n;
+}
+
+int nibble(const std::array<int, 4>& flags) {
+    int v = 0;
+    for (int i = 0; i < 4; ++i)
+        if (flags[static_cast<std::size_t>(i)] != 0) v |= 1 << i;
+    return v;
+}
+
+std::unique_ptr<ScriptItem> plantItem(Simulation& sim, const std::string& text,
+                                      std::string_view name) {
+    Target& t = sim.target();
+    CPU& cpu = sim.cpu();
+    auto integer = [&](BusItem::IntegerRead r) {
+        return std::make_unique<BusItem>(text, cpu, std::move(r));
+    };
+    auto real = [&](BusItem::RealRead r) {
+        return std::make_unique<BusItem>(text, cpu, std::move(r));
+    };
+    if (name == "position") return integer([&t] { return t.position; });
+    if (name == "stroke") return integer([&t] { return t.stroke; });
+    if (name == "workpiece") return integer([&t] { return t.workpiece; });
+    if (name == "einls") return integer([&t] { return t.einLS; });
+    if (name == "display") return real([&t] { return t.displayValue; });
+    if (name == "speed") return real([&t] { return t.speedSetpoint; });
+    if (auto i = indexed(name, "in", 9))
+        return integer([&t, i = *i] { return t.localInputs[static_cast<std::size_t>(i)]; });
+    if (auto i = indexed(name, "out", 10))
+        return integer([&t, i = *i] { return t.localOutputs[static_cast<std::size_t>(i)]; });
+    if (auto i = indexed(name, "lamp", 4))
+        return integer([&t, i = *i] { return t.digital1->outputs[static_cast<std::size_t>(i)]; });
+    if (auto i = indexed(name, "button", 4))
+        return integer([&t, i = *i] { return t.buttons[static_cast<std::size_t>(i)]; });
+    return nullptr;
+}
+
+std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
+                                    std::string_view name) {
+    ASIMaster& m = sim.master();
+    CPU& cpu = sim.cpu();
+    auto integer = [&](BusItem::IntegerRead r) {
+        return std::make_unique<BusItem>(text, cpu, std::move(r));
+    };
+    if (name == "ready") return integer([&m] { return m.ready; });
+    if (name == "running") return integer([&m] { return m.running; });
+    if (name == "bank") return integer([&m] { return m.bank; });
+    if (auto i = indexed(name, "inword", ASIMaster::wordCount))
+        return integer([&m, i = *i] { return m.inputWords[static_cast<std::size_t>(i)]; });
+    if (auto i = indexed(name, "outword", ASIMaster::wordCount))
+        return integer([&m, i = *i] { return m.outputWords[static_cast<std::size_t>(i)]; });
+
+    // asi.A.FIELD, A the bus address
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos) return nullptr;
+    const auto address = indexed(name.substr(0, dot), "", SlaveTable::size);
+    if (!address) return nullptr;
+    const std::string_view field = name.substr(dot + 1);
+    const bool digitalField = field == "inputs" || field == "outputs";
+    const bool analogField = field == "value0" || field == "value1";
+    if (!digitalField && !analogField) return nullptr;
+    ASISlave* slave = m.slaves.at(*address);
+    const std::string where = "address " + std::to_string(*address);
+    if (slave == nullptr) throw ScriptError{"no slave at bus " + where + ": '" + text + "'"};
+    if (digitalField) {
+        auto* d = dynamic_cast<DigitalASI*>(slave);
+        if (d == nullptr)
+            throw ScriptError{"the slave at bus " + where + " is not a digital slave: '" + text +
+                              "'"};
+        if (field == "inputs") return integer([d] { return nibble(d->inputs); });
+        return integer([d] { return nibble(d->outputs); });
+    }
+    auto* a = dynamic_cast<AnalogASI*>(slave);
+    if (a == nullptr)
+        throw ScriptError{"the slave at bus " + where + " is not an analog slave: '" + text + "'"};
+    if (field == "value0") return integer([a] { return a->value0; });
+    return integer([a] { return a->value1; });
+}
+
+} // namespace
+
+ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
+    const char first = text.empty() ? '\0' : text.front();
+    if (!((first >= '0' && first <= '9') || first == '+' || first == '-'))
+        throw ScriptError{"bad value '" + text + "': not a number"};
+    std::unique_ptr<Parameter> constant;
+    try {
+        constant = parseOperand(cpu, text.c_str());
+    } catch (const CPUException& e) {
+        throw ScriptError{"bad value '" + text + "': " + e.message()};
+    }
+    ScriptNumber n;
+    if (auto* f = dynamic_cast<FloatParameter*>(constant.get())) {
+        n.real = true;
+        n.single = f->value();
+        n.value = std::strtod(text.c_str(), nullptr);
+    } else {
+        n.integer = constant->getLong();
+        n.value = n.integer;
+        n.single = static_cast<float>(n.integer);
+    }
+    return n;
+}
+
+void ScriptItem::poke(const std::string&) {
+    throw ScriptError{text_ + " is read-only"};
+}
+
+std::unique_ptr<ScriptItem> parseScriptItem(Simulation& sim, const std::string& text) {
+    const std::string_view view = text;
+    for (std::string_view prefix : {std::string_view("plant."), std::string_view("asi.")}) {
+        if (!startsWith(view, prefix)) continue;
+        const std::string_view name = view.substr(prefix.size());
+        auto item = prefix == "plant." ? plantItem(sim, text, name) : busItem(sim, text, name);
+        if (!item) throw ScriptError{"unknown item '" + text + "'"};
+        return item;
+    }
+
+    const auto colon = text.find(':');
+    const std::string operand = text.substr(0, colon);
+    std::unique_ptr<Parameter> p;
+    try {
+        p = parseOperand(sim.cpu(), operand.c_str());
+    } catch (const CPUException& e) {
+        throw ScriptError{"bad item '" + text + "': " + e.message()};
+    }
+    if (p->kind() == KindConstant || p->kind() == KindSubroutine)
+        throw ScriptError{"'" + text + "' is not an operand that holds a value"};
+    const Width* width = &naturalWidth(*p);
+    if (colon != std::string::npos) {
+        const std::string letter = text.substr(colon + 1);
+        if (p->kind() == KindTimer || p->kind() == KindCounter)
+            throw ScriptError{"a timer or counter takes no type letter: '" + text + "'"};
+        width = letter.size() == 1 ? widthOf(letter[0]) : nullptr;
+        if (width == nullptr)
+            throw ScriptError{"unknown type letter in '" + text + "' (use :I, :B, :W, :D or :R)"};
+    }
+    return std::make_unique<OperandItem>(text, std::move(p), *width, sim.cpu());
+}
+
+} // namespace zok::cli

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Simulation.h"
+#include "core/CPU.h"
+#include "core/CPUException.h"
+#include "core/Ticks.h"
+#include "fieldbus/ASIMaster.h"
+#include "fieldbus/BusRandom.h"
+#include "plant/Target.h"
+
+namespace zok {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path fixtures = fs::path(ZOK_FIXTURES) / "scripts";
+
+class SimulationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetClockSettings();
+        manualClock = 0;
+        seedBusRandom(1);
+        char pattern[] = "/tmp/zok-sim-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        resetClockSettings();
+    }
+
+    std::string program(const std::string& networks) {
+        const fs::path p = dir_ / ("p" + std::to_string(++count_) + ".awl");
+        std::ofstream(p) << "ORGANIZATION_BLOCK MAIN:OB1\nBEGIN\n"
+                         << networks << "END_ORGANIZATION_BLOCK\n";
+        return p.string();
+    }
+
+    fs::path dir_;
+    int count_ = 0;
+};
+
+TEST_F(SimulationTest, TheCPUTalksToTheMasterAndTheMasterToThePlant) {
+    Simulation sim;
+    EXPECT_EQ(sim.cpu().io, &sim.master());
+    EXPECT_EQ(&sim.master(), sim.target().master.get());
+    EXPECT_EQ(sim.master().nextDevice, &sim.target());
+    EXPECT_EQ(sim.cpu().program, nullptr);
+}
+
+TEST_F(SimulationTest, LoadParsesThenResets) {
+    Simulation sim;
+    sim.cpu().aField->setByte(1, 0xFF);
+    sim.cpu().smField->setBitSystem(0, 1, 0);
+    sim.load((fixtures / "lamp.awl").string());
+    ASSERT_NE(sim.cpu().program, nullptr);
+    EXPECT_EQ(sim.cpu().aField->getByte(1), 0);    // reset clears the outputs
+    EXPECT_EQ(sim.cpu().smField->getBit(0, 1), 1); // and marks the first scan
+}
+
+TEST_F(SimulationTest, AFailedLoadKeepsTheProgram) {
+    Simulation sim;
+    sim.load((fixtures / "lamp.awl").string());
+    const Block* before = sim.cpu().program.get();
+    EXPECT_THROW(sim.load((fixtures / "bad.awl").string()), CPUException);
+    EXPECT_THROW(sim.load((dir_ / "nothere.awl").string()), CPUException);
+    EXPECT_EQ(sim.cpu().program.get(), before);
+    sim.singleStep();
+    EXPECT_EQ(sim.target().localOutputs[3], 1);
+}
+
+TEST_F(SimulationTest, SingleStepIsOneScanThenOnePlantUpdate) {
+    Simulation sim;
+    sim.load((fixtures / "panel.awl").string());
+    sim.target().toggleSwitch(0);
+    sim.singleStep();
+    EXPECT_EQ(sim.cpu().eField->getBit(0, 0), 1);   // the scan read the switch
+    EXPECT_EQ(sim.target().localOutputs[0], 1);     // and wrote the LED
+    EXPECT_EQ(sim.master().ready, 1);               // the update ran the bus cycle after it
+    EXPECT_EQ(sim.target().analogIn5->value1, 699); // and the sensors
+}
+
+TEST_F(SimulationTest, TickIsThreePasses) {
+    Simulation sim;
+    sim.load(program("NETWORK 1\nLD SM0.0\nINCW VW0\n"));
+    sim.tick();
+    EXPECT_EQ(sim.cpu().vField->getWord(0), 3);
+}
+
+TEST_F(SimulationTest, AnErrorEndsTheTickAtOnce) {
+    // The bus runs from the first scan; the second scan fails.
+    const std::string failing = program(
+        "NETWORK 1\nLD SM0.0\n= A2.7\nINCW VW0\nNETWORK 2\nLDW>= VW0 2\nCALL SBR_MISSING\n");
+    seedBusRandom(1);
+    Simulation reference;
+    reference.load(failing);
+    reference.singleStep();
+    EXPECT_THROW(reference.cpu().cycle(), CPUException);
+
+    seedBusRandom(1);
+    Simulation sim;
+    sim.load(failing);
+    EXPECT_THROW(sim.tick(), CPUException);
+    EXPECT_EQ(sim.cpu().vField->getWord(0), 2); // no third scan
+    // Every bus cycle moves the phase on: equal phases mean no update after the failed scan.
+    EXPECT_EQ(sim.master().phase, reference.master().phase);
+    EXPECT_EQ(sim.master().ready, reference.master().ready);
+}
+
+TEST_F(SimulationTest, ResetTouchesOnlyTheCPU) {
+    Simulation sim;
+    sim.load((fixtures / "lamp.awl").string());
+    sim.singleStep();
+    sim.target().toggleWorkpiece(2);
+    sim.reset();
+    EXPECT_EQ(sim.cpu().aField->getByte(0), 0);
+    EXPECT_EQ(sim.target().localOutputs[3], 1); // the plant keeps what it was given
+    EXPECT_EQ(sim.target().workpiece, 0b100);
+}
+
+} // namespace
+} // namespace zok
