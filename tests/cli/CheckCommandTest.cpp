@@ -6,35 +6,18 @@
 #include <fstream>
 #include <string>
 
+#include "cli/CliRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string fixtures = ZOK_FIXTURES;
 
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using zok::test::CliResult;
 
-// Runs the built CLI through the shell; arguments must not need quoting beyond single quotes.
-Result cli(const std::string& arguments, const std::string& workDir = ".") {
-    const fs::path errFile = fs::temp_directory_path() / "zok-check-test.err";
-    const std::string command = "cd '" + workDir + "' && '" ZOK_CLI "' " + arguments + " 2>'" +
-                                errFile.string() + "'";
-    Result result{-1, {}, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile, std::ios::binary);
-    result.err.assign(std::istreambuf_iterator<char>(in), {});
-    fs::remove(errFile);
-    return result;
+CliResult cli(const std::string& arguments, const fs::path& workDir = fs::current_path()) {
+    return zok::test::runCli(arguments, workDir);
 }
 
 std::string parseError(int line, const std::string& text) {
@@ -53,10 +36,10 @@ TEST(CheckCommand, GoodProgramsReportTheirCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         // The program is named as the user wrote it.
-        const Result r = cli(std::string("check ") + c.file, fixtures);
+        const CliResult r = cli(std::string("check ") + c.file, fixtures);
         EXPECT_EQ(r.out, std::string(c.file) + ": OK (" + c.counts + ")\n");
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.code, 0);
     }
 }
 
@@ -66,9 +49,9 @@ TEST(CheckCommand, AcceptsCrLfLineEnds) {
     std::string crlf;
     for (char c; in.get(c);) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     std::ofstream(path, std::ios::binary) << crlf;
-    const Result r = cli("check '" + path.string() + "'");
+    const CliResult r = cli("check '" + path.string() + "'");
     EXPECT_EQ(r.out, path.string() + ": OK (2 Bausteine, 9 Netzwerke, 19 Anweisungen)\n");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.code, 0);
     fs::remove(path);
 }
 
@@ -99,29 +82,29 @@ TEST(CheckCommand, BadProgramsReportTheLoadError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const Result r = cli(std::string("check bad/") + c.file, fixtures);
+        const CliResult r = cli(std::string("check bad/") + c.file, fixtures);
         EXPECT_EQ(r.out, std::string("bad/") + c.file + ": " + c.message + "\n");
-        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.code, 1);
     }
 }
 
 TEST(CheckCommand, AFileThatCannotBeReadIsNotFound) {
     for (const std::string& path : {fixtures + "/no-such-file.awl", fixtures + "/bad"}) {
         SCOPED_TRACE(path);
-        const Result r = cli("check '" + path + "'");
+        const CliResult r = cli("check '" + path + "'");
         // The message brings its own line break; it is not doubled.
         EXPECT_EQ(r.out, path + ": File " + path + " not found\n");
-        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.code, 1);
     }
 }
 
 TEST(CheckCommand, WrongArgumentsAreAUsageError) {
     for (const char* arguments : {"check", "check a.awl b.awl"}) {
         SCOPED_TRACE(arguments);
-        const Result r = cli(arguments);
+        const CliResult r = cli(arguments);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("usage: zoksim-cli check PROGRAM.awl"), std::string::npos);
-        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.code, 2);
     }
 }
 

@@ -9,53 +9,34 @@
 #include <sstream>
 #include <string>
 
+#include "cli/CliRun.h"
 #include "core/CPUException.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using zok::test::readFile;
+
 struct Result {
     int exitCode;
     std::string out;
 };
 
-// Runs zoksim-cli with the words given (already quoted for the shell); standard output only.
+// Standard output and the exit code of zoksim-cli with the words given (quoted for the shell).
 Result cli(const std::string& words) {
-    const std::string command = std::string("'") + ZOK_CLI + "' " + words + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    const zok::test::CliResult r = zok::test::runCli(words, fs::current_path());
+    return {r.code, r.out};
 }
 
 class LadderCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zok-ladder-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string write(const std::string& name, const std::string& text) {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
+        return scratch.write(name, text).string();
     }
 
-    fs::path dir;
+    zok::test::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
 };
 
 const char* const twoBlocks = "ORGANIZATION_BLOCK MAIN:OB1\n"

@@ -9,52 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliRun.h"
 #include "core/CPUException.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using zok::test::CliResult;
 
 const fs::path fixtures = fs::path(ZOK_FIXTURES) / "scripts";
 
 // Runs zoksim-cli in a scratch folder of its own, standard input from `input`.
 class RunCli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zok-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-        return dir_ / name;
+        return dir_.write(name, text);
     }
 
     CliResult cli(const std::string& args, const std::string& input = "") {
-        write("stdin", input);
-        const std::string command =
-            "cd '" + dir_.string() + "' && '" ZOK_CLI "' " + args + " <stdin >stdout 2>stderr";
-        const int status = std::system(command.c_str());
-        CliResult r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(dir_ / "stdout");
-        r.err = slurp(dir_ / "stderr");
-        return r;
+        return zok::test::runCli(args, dir_.path(), input);
     }
 
     // The script on standard input, against a program of the fixtures.
@@ -62,7 +36,7 @@ protected:
         return cli("run '" + (fixtures / program).string() + "' -", text);
     }
 
-    fs::path dir_;
+    zok::test::ScratchDir dir_;
 };
 
 std::string german(const char* key) {
@@ -285,8 +259,8 @@ TEST_F(RunCli, WithoutAScriptItRunsOneSecondAndPrintsTheOutputs) {
 }
 
 TEST_F(RunCli, LoadTakesPathsFromTheScriptsFolder) {
-    fs::create_directory(dir_ / "sub");
-    fs::copy_file(fixtures / "lamp.awl", dir_ / "sub" / "lamp.awl");
+    fs::create_directory(dir_.path() / "sub");
+    fs::copy_file(fixtures / "lamp.awl", dir_.path() / "sub" / "lamp.awl");
     write("sub/test.zok", "pass\nprint AB0\nload lamp.awl\nprint SM0.1\npass\nprint AB0 AB1\n");
     const CliResult r = cli("run '" + (fixtures / "panel.awl").string() + "' sub/test.zok");
     EXPECT_EQ(r.out, "AB0=0\nSM0.1=1\nAB0=8 AB1=1\n");
