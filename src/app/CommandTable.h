@@ -1,0 +1,57 @@
+#pragma once
+#include <optional>
+#include <span>
+
+namespace zok {
+
+// Command ids of the menu and the keys.
+enum Command : int {
+    cmdLoad = 101,
+    cmdSlower = 102,
+    cmdQuit = 103,
+    cmdFaster = 104,
+    cmdContinue = 105,
+    cmdStop = 106,
+    cmdSingleStep = 107,
+    cmdLadderView = 108,
+    cmdReset = 109,
+    cmdAutomatic = 110,
+    cmdManual = 111,
+    cmdStep1 = 112,
+    cmdStep10 = 113,
+    cmdStep100 = 114,
+    cmdStep1000 = 115,
+    cmdBusView = 116,
+    cmdCPUView = 117,
+};
+
+// A menu item; command 0 is a separator. The text after the tab names the key.
+struct MenuItem {
+    int command;
+    const char* text;
+};
+
+struct Menu {
+    const char* title;
+    std::span<const MenuItem> items;
+};
+
+std::span<const Menu> menus();
+
+// A key as the accelerators see it: a typed character, or a function key 1..12.
+struct KeyStroke {
+    char character = 0;
+    int functionKey = 0;
+};
+
+struct Accelerator {
+    KeyStroke key;
+    int command;
+};
+
+std::span<const Accelerator> accelerators();
+
+// The command a key stands for, if it is an accelerator.
+std::optional<int> acceleratorCommand(KeyStroke key);
+
+} // namespace zok

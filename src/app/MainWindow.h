@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/CommandTable.h"
+#include "app/PlantPanel.h"
+
+namespace zok {
+
+class InfoDraw;
+class InfoWnd;
+class Simulation;
+
+// The main window without a toolkit: run control, commands, loading, views and the error
+// display, with the plant panel in its client area. The platform calls in through the
+// handlers below and is reached through the Shell.
+class MainWindow {
+public:
+    MainWindow(Simulation& simulation, Shell& shell);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // The state of the menu item, and of its key.
+    bool isEnabled(int command) const;
+    // A menu choice: runs the command if it is enabled now.
+    void command(int command);
+    // A key offered to the accelerators first; true when it is one (it is then used up,
+    // even if its command is grayed and does not run).
+    bool accelerator(KeyStroke key);
+    // The 1 ms window timer.
+    void timerTick();
+    // "Laden" without the dialog: views closed, the program loaded and reset, then run.
+    void loadProgram(const std::string& path);
+
+    // The panel in the client area.
+    void paint(Canvas& canvas) { panel.paint(canvas); }
+    void mouseDown(int x, int y);
+    void typeChar(char c);
+    void keyDown(PanelInputs::Key key);
+    void clicked(Control control);
+
+    PlantPanel panel;
+    int runFlag = 0;
+    // The open views; null while closed (a view clears its own variable when it goes).
+    InfoWnd* kopWindow = nullptr;
+    InfoWnd* asiWindow = nullptr;
+    InfoWnd* cpuWindow = nullptr;
+
+private:
+    void execute(int command);
+    void singleStep();
+    void openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot);
+    void closeViews();
+    void openLadderView();
+    // Runs the action; an error is shown, and stops the run first when it says so.
+    template <class Action>
+    bool guarded(bool stopsRun, Action&& action);
+
+    Simulation& sim_;
+    Shell& shell_;
+};
+
+} // namespace zok

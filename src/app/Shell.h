@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zok {
+
+class InfoWnd;
+
+enum class ControlKind { Group, WorkpieceBox, AreaButton };
+
+// A check box or radio button of the panel, by kind and index within its group.
+struct Control {
+    ControlKind kind = ControlKind::Group;
+    int index = 0;
+    friend bool operator==(const Control&, const Control&) = default;
+};
+
+// What the window logic needs from the platform.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Modal; caption "Fehler", error icon, OK.
+    virtual void showError(const std::string& text) = 0;
+    // The "Programm laden" dialog; nothing when the user cancels.
+    virtual std::optional<std::string> askProgramFile() = 0;
+    // Repaint the whole panel without erasing it first.
+    virtual void invalidate() = 0;
+    // Shows a top-level view window that owns the view from now on.
+    virtual void openView(const char* title, std::unique_ptr<InfoWnd> view) = 0;
+    // Destroys the view's window; the view clears its handle variable on the way.
+    virtual void closeView(InfoWnd& view) = 0;
+    // Sets a mark; the controls never change their marks themselves.
+    virtual void setChecked(Control control, bool on) = 0;
+    // Closes the main window, which ends the application.
+    virtual void quit() = 0;
+};
+
+} // namespace zok

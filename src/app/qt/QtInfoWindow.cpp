@@ -1,0 +1,157 @@
+#include "app/qt/QtInfoWindow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <optional>
+
+#include "app/SpriteSheet.h"
+
+namespace zok {
+
+namespace {
+
+std::optional<ViewKey> viewKey(int key) {
+    switch (key) {
+    case Qt::Key_PageUp: return ViewKey::PageUp;
+    case Qt::Key_PageDown: return ViewKey::PageDown;
+    case Qt::Key_End: return ViewKey::End;
+    case Qt::Key_Home: return ViewKey::Home;
+    case Qt::Key_Up: return ViewKey::Up;
+    case Qt::Key_Down: return ViewKey::Down;
+    case Qt::Key_Left: return ViewKey::Left;
+    case Qt::Key_Right: return ViewKey::Right;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<ScrollRequest> request(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return ScrollRequest::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd: return ScrollRequest::LineDown;
+    case QAbstractSlider::SliderPageStepSub: return ScrollRequest::PageUp;
+    case QAbstractSlider::SliderPageStepAdd: return ScrollRequest::PageDown;
+    case QAbstractSlider::SliderToMinimum: return ScrollRequest::Top;
+    case QAbstractSlider::SliderToMaximum: return ScrollRequest::Bottom;
+    case QAbstractSlider::SliderMove: return ScrollRequest::ThumbTrack;
+    default: return std::nullopt;
+    }
+}
+
+constexpr int defaultWidth = 640;
+constexpr int defaultHeight = 480;
+
+} // namespace
+
+QtInfoWindow::QtInfoWindow(const QString& title, std::unique_ptr<InfoWnd> view, const QIcon& icon)
+    : view_(std::move(view)), font_(createFont()) {
+    setWindowTitle(title);
+    setWindowIcon(icon);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, QColor(windowColor.r, windowColor.g, windowColor.b));
+    viewport()->setPalette(pal);
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setFont(font_.font);
+
+    view_->create(*this, font_.charWidth, font_.lineHeight);
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { barAction(ScrollAxis::Horizontal, action); });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { barAction(ScrollAxis::Vertical, action); });
+    timer_.setInterval(InfoWnd::repaintPeriodMs);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (view_)
+            view_->timer();
+    });
+    timer_.start();
+    resize(defaultWidth, defaultHeight);
+}
+
+QtInfoWindow::~QtInfoWindow() = default;
+
+void QtInfoWindow::destroyView() {
+    timer_.stop();
+    view_.reset();
+    hide();
+    deleteLater();
+}
+
+QScrollBar* QtInfoWindow::bar(ScrollAxis axis) const {
+    return axis == ScrollAxis::Vertical ? verticalScrollBar() : horizontalScrollBar();
+}
+
+void QtInfoWindow::setScrollRange(ScrollAxis axis, int max) {
+    QScrollBar* b = bar(axis);
+    QSize client = viewport()->size();
+    b->setPageStep(axis == ScrollAxis::Vertical ? client.height() : client.width());
+    b->setRange(0, max);
+}
+
+void QtInfoWindow::setScrollPosition(ScrollAxis axis, int position) {
+    // Inside an action of the bar this takes the place of the bar's own idea of the step.
+    if (inAction_)
+        bar(axis)->setSliderPosition(position);
+    else
+        bar(axis)->setValue(position);
+}
+
+void QtInfoWindow::scrollPixels(ScrollAxis axis, int pixels) {
+    if (pixels == 0)
+        return;
+    if (axis == ScrollAxis::Vertical)
+        viewport()->scroll(0, pixels);
+    else
+        viewport()->scroll(pixels, 0);
+}
+
+void QtInfoWindow::invalidate() { viewport()->update(); }
+
+void QtInfoWindow::barAction(ScrollAxis axis, int action) {
+    if (!view_)
+        return;
+    std::optional<ScrollRequest> r = request(action);
+    if (!r)
+        return;
+    inAction_ = true;
+    view_->scroll(axis, *r, bar(axis)->sliderPosition());
+    inAction_ = false;
+}
+
+void QtInfoWindow::paintEvent(QPaintEvent* event) {
+    if (!view_)
+        return;
+    QPainter painter(viewport());
+    painter.setFont(font_.font);
+    painter.setPen(Qt::black);
+    MyKOPDraw surface(font_, view_->offsetX, view_->offsetY, painter, event->rect());
+    view_->paint(surface);
+}
+
+void QtInfoWindow::resizeEvent(QResizeEvent*) {
+    if (view_)
+        view_->size(viewport()->width(), viewport()->height());
+}
+
+void QtInfoWindow::keyPressEvent(QKeyEvent* event) {
+    if (view_)
+        if (std::optional<ViewKey> key = viewKey(event->key()))
+            view_->keyDown(*key);
+    event->accept();
+}
+
+void QtInfoWindow::scrollContentsBy(int, int) {
+    // The view has scrolled the pixels already when the bars move.
+}
+
+void QtInfoWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    destroyView();
+}
+
+} // namespace zok

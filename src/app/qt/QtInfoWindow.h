@@ -1,0 +1,45 @@
+#pragma once
+#include <QAbstractScrollArea>
+#include <QTimer>
+#include <memory>
+
+#include "app/qt/MyKOPDraw.h"
+#include "views/InfoWnd.h"
+
+namespace zok {
+
+// A view window: top-level, resizable, both scroll bars, repainted every 500 ms. The view
+// logic decides every scroll step; the scroll bars only show and report.
+class QtInfoWindow : public QAbstractScrollArea, public ViewHost {
+public:
+    QtInfoWindow(const QString& title, std::unique_ptr<InfoWnd> view, const QIcon& icon);
+    ~QtInfoWindow() override;
+
+    InfoWnd* view() const noexcept { return view_.get(); }
+    // The view goes at once (its variable in the main window is cleared); the widget follows
+    // when the event loop gets to it, as it may be in the middle of one of its own events.
+    void destroyView();
+
+    void setScrollRange(ScrollAxis axis, int max) override;
+    void setScrollPosition(ScrollAxis axis, int position) override;
+    void scrollPixels(ScrollAxis axis, int pixels) override;
+    void invalidate() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void barAction(ScrollAxis axis, int action);
+    QScrollBar* bar(ScrollAxis axis) const;
+
+    std::unique_ptr<InfoWnd> view_;
+    ViewFont font_;
+    QTimer timer_;
+    bool inAction_ = false;
+};
+
+} // namespace zok

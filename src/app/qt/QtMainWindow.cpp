@@ -1,0 +1,169 @@
+#include "app/qt/QtMainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include "app/SpriteSheet.h"
+#include "app/qt/QtCanvas.h"
+#include "app/qt/QtInfoWindow.h"
+#include "app/qt/QtPanel.h"
+#include "views/InfoWnd.h"
+
+namespace zok {
+
+namespace {
+
+// The key as the accelerators see it: function keys without modifiers, typed characters
+// without Ctrl or Alt.
+std::optional<KeyStroke> keyStroke(const QKeyEvent& event) {
+    Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    int key = event.key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        if (mods != Qt::NoModifier)
+            return std::nullopt;
+        return KeyStroke{0, key - Qt::Key_F1 + 1};
+    }
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    QString text = event.text();
+    if (text.size() == 1 && text[0].unicode() < 0x80)
+        return KeyStroke{static_cast<char>(text[0].unicode()), 0};
+    return std::nullopt;
+}
+
+} // namespace
+
+QIcon appIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(toImage(makeAppIcon(size))));
+    return icon;
+}
+
+QtMainWindow::QtMainWindow(Simulation& simulation)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      logic_(simulation, *this) {
+    setWindowTitle(QStringLiteral("ZOK-Simulator"));
+    setWindowIcon(appIcon());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(windowColor.r, windowColor.g, windowColor.b));
+    setPalette(pal);
+
+    buildMenus();
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(1);
+    connect(&timer_, &QTimer::timeout, this, [this] { logic_.timerTick(); });
+    timer_.start();
+
+    panel_ = new QtPanel(logic_, this);
+    setCentralWidget(panel_);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    panel_->setFocus();
+
+    qApp->installEventFilter(this);
+}
+
+QtMainWindow::~QtMainWindow() {
+    qApp->removeEventFilter(this);
+    timer_.stop();
+    // The views read the CPU and the bus, which go after this window.
+    for (QPointer<QtInfoWindow>& w : views_)
+        delete w.data();
+}
+
+void QtMainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false); // the panel's coordinates start right below it
+    for (const Menu& m : menus()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(m.title));
+        for (const MenuItem& item : m.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            int id = item.command;
+            action->setData(id);
+            connect(action, &QAction::triggered, this, [this, id] { logic_.command(id); });
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    action->setEnabled(logic_.isEnabled(action->data().toInt()));
+        });
+    }
+}
+
+bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    // Dialogs and open menus keep their keys, as they run their own loop.
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+        return false;
+    QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (top != this && dynamic_cast<QtInfoWindow*>(top) == nullptr)
+        return false;
+    std::optional<KeyStroke> key = keyStroke(*static_cast<QKeyEvent*>(event));
+    return key && logic_.accelerator(*key);
+}
+
+void QtMainWindow::closeEvent(QCloseEvent* event) {
+    timer_.stop();
+    closeAllViews();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+std::vector<QtInfoWindow*> QtMainWindow::viewWindows() const {
+    std::vector<QtInfoWindow*> open;
+    for (const QPointer<QtInfoWindow>& w : views_)
+        if (w && w->view() != nullptr)
+            open.push_back(w.data());
+    return open;
+}
+
+void QtMainWindow::showError(const std::string& text) {
+    QMessageBox::critical(this, QStringLiteral("Fehler"), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::optional<std::string> QtMainWindow::askProgramFile() {
+    QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Programm laden"), QString(),
+                                                QStringLiteral("Awlfile (*.awl)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(path).toStdString();
+}
+
+void QtMainWindow::invalidate() { panel_->update(); }
+
+void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {
+    std::erase_if(views_, [](const QPointer<QtInfoWindow>& w) { return w.isNull(); });
+    auto* window = new QtInfoWindow(QString::fromUtf8(title), std::move(view), windowIcon());
+    views_.emplace_back(window);
+    window->show();
+}
+
+void QtMainWindow::closeView(InfoWnd& view) {
+    for (QPointer<QtInfoWindow>& w : views_)
+        if (w && w->view() == &view)
+            w->destroyView();
+}
+
+void QtMainWindow::closeAllViews() {
+    for (QPointer<QtInfoWindow>& w : views_)
+        if (w)
+            w->destroyView();
+}
+
+void QtMainWindow::setChecked(Control control, bool on) { panel_->setChecked(control, on); }
+
+void QtMainWindow::quit() { close(); }
+
+} // namespace zok

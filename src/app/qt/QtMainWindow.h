@@ -1,0 +1,52 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "app/Shell.h"
+
+namespace zok {
+
+class QtInfoWindow;
+class QtPanel;
+class Simulation;
+
+// The main window "ZOK-Simulator": menus, the 1 ms timer, the keys of the whole application,
+// the panel, and the platform side of the window logic.
+class QtMainWindow : public QMainWindow, public Shell {
+public:
+    explicit QtMainWindow(Simulation& simulation);
+    ~QtMainWindow() override;
+
+    MainWindow& logic() noexcept { return logic_; }
+    QtPanel& panel() noexcept { return *panel_; }
+    // The open view windows.
+    std::vector<QtInfoWindow*> viewWindows() const;
+
+    void showError(const std::string& text) override;
+    std::optional<std::string> askProgramFile() override;
+    void invalidate() override;
+    void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
+    void closeView(InfoWnd& view) override;
+    void setChecked(Control control, bool on) override;
+    void quit() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void closeAllViews();
+
+    MainWindow logic_;
+    QtPanel* panel_;
+    QTimer timer_;
+    std::vector<QPointer<QtInfoWindow>> views_;
+};
+
+QIcon appIcon();
+
+} // namespace zok

@@ -1,0 +1,86 @@
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Simulation.h"
+#include "app/qt/QtMainWindow.h"
+#include "fieldbus/BusRandom.h"
+
+namespace {
+
+const char* const usage =
+    "Usage: zoksim [PROGRAM.awl]\n"
+    "The ZOK-Simulator desktop application. With a program, loads and runs it at start.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Without any display the platform plugin would abort the process.
+bool haveDisplay(int argc, char** argv) {
+    if (isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0)
+            return true;
+    return false;
+}
+
+// A display that is named but cannot be reached ends start-up with a fatal message; say
+// plainly what happened instead of aborting.
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "zoksim: cannot open a window: %s\n", message.toLocal8Bit().constData());
+        std::_Exit(1);
+    }
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("zoksim %s\n", ZOK_VERSION);
+            return 0;
+        }
+    }
+    if (!haveDisplay(argc, argv)) {
+        std::fputs("zoksim: no display found; set DISPLAY or WAYLAND_DISPLAY, or use zoksim-cli\n", stderr);
+        return 1;
+    }
+
+    QtMessageHandler previous = qInstallMessageHandler(startupMessages);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    app.setQuitOnLastWindowClosed(false); // the main window ends the application, not the views
+
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(QLatin1Char('-')))) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+
+    zok::seedBusRandom(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    zok::Simulation simulation;
+    zok::QtMainWindow window(simulation);
+    window.show();
+    if (args.size() == 1) {
+        std::string path = QFile::encodeName(args[0]).toStdString();
+        // Once the window shows, so that a load error has its window behind the box.
+        QTimer::singleShot(0, &window, [&window, path] { window.logic().loadProgram(path); });
+    }
+    return app.exec();
+}

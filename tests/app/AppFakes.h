@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/Canvas.h"
+#include "app/Shell.h"
+#include "app/SpriteSheet.h"
+#include "core/Ticks.h"
+#include "views/InfoWnd.h"
+
+namespace zok::test {
+
+// Records what the window logic asks of the platform.
+class FakeShell : public Shell {
+public:
+    struct View {
+        std::string title;
+        std::unique_ptr<InfoWnd> view;
+    };
+
+    void showError(const std::string& text) override {
+        errors.push_back(text);
+        if (onError)
+            onError();
+    }
+    std::optional<std::string> askProgramFile() override {
+        ++dialogs;
+        return nextFile;
+    }
+    void invalidate() override { ++invalidations; }
+    void openView(const char* title, std::unique_ptr<InfoWnd> view) override {
+        views.push_back({title, std::move(view)});
+    }
+    void closeView(InfoWnd& view) override {
+        std::erase_if(views, [&](const View& v) { return v.view.get() == &view; });
+    }
+    void setChecked(Control control, bool on) override { checks.push_back({control, on}); }
+    void quit() override { ++quits; }
+
+    InfoWnd* view(const std::string& title) {
+        for (View& v : views)
+            if (v.title == title)
+                return v.view.get();
+        return nullptr;
+    }
+
+    std::vector<std::string> errors;
+    std::function<void()> onError;
+    std::optional<std::string> nextFile;
+    int dialogs = 0;
+    int invalidations = 0;
+    int quits = 0;
+    std::vector<View> views;
+    std::vector<std::pair<Control, bool>> checks;
+};
+
+// Keeps every call as one line of text, sprite cells by name.
+class RecordingCanvas : public Canvas {
+public:
+    void text(int x, int y, std::string_view s, std::optional<Color> background) override {
+        std::string line = "text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(s);
+        if (background)
+            line += " on " + std::to_string(background->r) + "," + std::to_string(background->g) + "," +
+                    std::to_string(background->b);
+        calls.push_back(line);
+    }
+    void sprite(const Rect& source, const Rect& d) override {
+        const char* name = spriteCellName(source);
+        calls.push_back(std::string(name ? name : "?") + " " + std::to_string(d.x) + "," + std::to_string(d.y) +
+                        " " + std::to_string(d.width) + "x" + std::to_string(d.height));
+    }
+
+    std::vector<std::string> calls;
+};
+
+// A program file in a fresh temporary folder, removed with the object.
+class TempProgram {
+public:
+    explicit TempProgram(const std::string& text, const std::string& name = "program.awl") {
+        static int counter = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zok-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(dir_);
+        path_ = (dir_ / name).string();
+        std::ofstream(path_, std::ios::binary) << text;
+    }
+    ~TempProgram() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::filesystem::path dir_;
+    std::string path_;
+};
+
+// One organization block with the given networks, each a list of instruction lines.
+inline std::string program(const std::vector<std::string>& networks) {
+    std::string text = "ORGANIZATION_BLOCK OB1:MAIN\nBEGIN\n";
+    int n = 0;
+    for (const std::string& body : networks)
+        text += "NETWORK " + std::to_string(++n) + "\n" + body + "\n";
+    return text + "END_ORGANIZATION_BLOCK\n";
+}
+
+// The clock settings are process-wide: every test starts and ends with the defaults.
+class ClockGuard {
+public:
+    ClockGuard() { resetClockSettings(); }
+    ~ClockGuard() { resetClockSettings(); }
+};
+
+} // namespace zok::test

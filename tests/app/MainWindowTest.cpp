@@ -1,0 +1,283 @@
+#include "app/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include "AppFakes.h"
+#include "app/Simulation.h"
+#include "core/CPU.h"
+#include "plant/Target.h"
+
+namespace zok {
+namespace {
+
+using test::FakeShell;
+using test::TempProgram;
+using test::program;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    test::ClockGuard clock;
+    Simulation sim;
+    FakeShell shell;
+    MainWindow window{sim, shell};
+
+    void load(const TempProgram& p) {
+        shell.nextFile = p.path();
+        window.command(cmdLoad);
+    }
+    int memoryByte(int address) { return sim.cpu().mField->getByte(address); }
+};
+
+struct EnablingCase {
+    const char* state;
+    std::vector<int> enabled;
+};
+
+class EnablingTest : public MainWindowTest, public ::testing::WithParamInterface<EnablingCase> {};
+
+// Every command id against the state set up by the case's name.
+TEST_P(EnablingTest, FollowsTheRules) {
+    std::string state = GetParam().state;
+    if (state == "slowest") slowdown = 1000;
+    if (state == "almost slowest") slowdown = 999;
+    if (state == "manual") { slowdown = 5; manualClock = 0; }
+    if (state == "running") { slowdown = 2; window.runFlag = 1; }
+    for (int id = 101; id <= 117; ++id) {
+        bool expected = std::find(GetParam().enabled.begin(), GetParam().enabled.end(), id) != GetParam().enabled.end();
+        EXPECT_EQ(window.isEnabled(id), expected) << state << ", command " << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, EnablingTest,
+    ::testing::Values(EnablingCase{"start", {101, 102, 103, 105, 107, 108, 109, 111, 116, 117}},
+                      EnablingCase{"almost slowest", {101, 102, 103, 104, 105, 107, 108, 109, 111, 116, 117}},
+                      EnablingCase{"slowest", {101, 103, 104, 105, 107, 108, 109, 111, 116, 117}},
+                      EnablingCase{"manual", {101, 103, 105, 107, 108, 109, 110, 112, 113, 114, 115, 116, 117}},
+                      EnablingCase{"running", {101, 102, 103, 104, 106, 108, 109, 111, 116, 117}}),
+    [](const auto& info) {
+        std::string name = info.param.state;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(MainWindowTest, SpeedStaysWithinItsLimitsFromMenuAndKeys) {
+    EXPECT_TRUE(window.accelerator({'+', 0}));
+    EXPECT_EQ(slowdown, 1u) << "grayed at 1: the key is used up but does nothing";
+    window.command(cmdSlower);
+    window.accelerator({'-', 0});
+    EXPECT_EQ(slowdown, 3u);
+    window.accelerator({'+', 0});
+    EXPECT_EQ(slowdown, 2u);
+
+    slowdown = 1000;
+    window.command(cmdSlower);
+    window.accelerator({'-', 0});
+    EXPECT_EQ(slowdown, 1000u);
+
+    manualClock = 0;
+    slowdown = 5;
+    window.accelerator({'-', 0});
+    window.accelerator({'+', 0});
+    EXPECT_EQ(slowdown, 5u) << "both grayed in manual mode";
+}
+
+TEST_F(MainWindowTest, ManualClockSteps) {
+    window.accelerator({0, 7});
+    EXPECT_EQ(manualClock, -1) << "steps are grayed while the clock follows real time";
+    window.command(cmdManual);
+    EXPECT_EQ(manualClock, 0);
+    for (int i = 0; i < 3; ++i)
+        window.accelerator({0, 7});
+    EXPECT_EQ(manualClock, 30);
+    window.accelerator({0, 6});
+    window.accelerator({0, 8});
+    window.accelerator({0, 9});
+    EXPECT_EQ(manualClock, 1131);
+    window.command(cmdManual);
+    EXPECT_EQ(manualClock, 1131) << "Manuell is grayed while manual";
+    window.command(cmdAutomatic);
+    EXPECT_EQ(manualClock, -1);
+}
+
+TEST_F(MainWindowTest, KeysThatAreNoAcceleratorsAreNotUsedUp) {
+    EXPECT_FALSE(window.accelerator({'e', 0}));
+    EXPECT_FALSE(window.accelerator({0, 11}));
+    EXPECT_FALSE(window.accelerator({'\0', 0}));
+}
+
+TEST_F(MainWindowTest, ContinueStopAndStepFollowTheRunFlag) {
+    window.accelerator({0, 5});
+    EXPECT_EQ(window.runFlag, 1);
+    int before = shell.invalidations;
+    window.accelerator({' ', 0});
+    EXPECT_EQ(shell.invalidations, before) << "no single step while running";
+    window.accelerator({0, 10});
+    EXPECT_EQ(window.runFlag, 0);
+    window.accelerator({' ', 0});
+    EXPECT_EQ(shell.invalidations, before + 1);
+}
+
+TEST_F(MainWindowTest, TickRunsThreePassesThenRepaints) {
+    TempProgram p(program({"LD SM0.0\nINCB MB0"}));
+    load(p);
+    ASSERT_TRUE(shell.errors.empty()) << shell.errors.front();
+    EXPECT_EQ(window.runFlag, 1) << "a loaded program runs at once";
+    window.timerTick();
+    EXPECT_EQ(memoryByte(0), 3);
+    EXPECT_EQ(shell.invalidations, 1);
+
+    window.command(cmdStop);
+    window.timerTick();
+    EXPECT_EQ(memoryByte(0), 3) << "a stopped tick does nothing";
+    window.command(cmdSingleStep);
+    EXPECT_EQ(memoryByte(0), 4);
+    EXPECT_EQ(shell.invalidations, 2);
+}
+
+TEST_F(MainWindowTest, AnErrorInTheFirstScanStopsTheTickThere) {
+    TempProgram p(program({"LD SM0.0\nINCB MB0", "LD E0.0\nJMP 5"}));
+    load(p);
+    window.timerTick();
+    ASSERT_EQ(memoryByte(0), 3);
+    int repaints = shell.invalidations;
+    int runFlagAtBox = -1;
+    shell.onError = [&] { runFlagAtBox = window.runFlag; };
+
+    window.typeChar('0'); // E0.0 on: the jump to the missing label fails in the next scan
+    repaints = shell.invalidations;
+    window.timerTick();
+    EXPECT_EQ(memoryByte(0), 4) << "the second and third scans did not run";
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(runFlagAtBox, 0) << "the run flag is cleared before the box shows";
+    EXPECT_EQ(shell.invalidations, repaints) << "the repaint of the failed tick is skipped";
+
+    window.timerTick();
+    EXPECT_EQ(memoryByte(0), 4);
+    EXPECT_EQ(shell.errors.size(), 1u);
+}
+
+TEST_F(MainWindowTest, AFailedSingleStepStopsAndSkipsItsRepaint) {
+    TempProgram p(program({"LD SM0.0\nJMP 5"}));
+    load(p);
+    window.command(cmdStop);
+    int repaints = shell.invalidations;
+    window.command(cmdSingleStep);
+    EXPECT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(window.runFlag, 0);
+    EXPECT_EQ(shell.invalidations, repaints);
+}
+
+TEST_F(MainWindowTest, AParseErrorStopsTheRunAndKeepsTheOldProgram) {
+    TempProgram good(program({"LD E0.0\n= A0.0"}));
+    TempProgram bad(program({"LD E0.0\nXYZ A0.0"}));
+    load(good);
+    Block* installed = sim.cpu().program.get();
+    ASSERT_NE(installed, nullptr);
+
+    load(bad);
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0].rfind("Fehler beim einlesen", 0), 0u) << shell.errors[0];
+    EXPECT_EQ(window.runFlag, 0);
+    EXPECT_EQ(sim.cpu().program.get(), installed);
+
+    window.command(cmdContinue);
+    window.typeChar('0');
+    window.timerTick();
+    EXPECT_EQ(sim.target().localOutputs[0], 1) << "the old program runs on";
+}
+
+TEST_F(MainWindowTest, AMissingFileIsReportedWithItsPath) {
+    window.command(cmdContinue);
+    shell.nextFile = "/nonexistent/zok/missing.awl";
+    window.command(cmdLoad);
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0], "File /nonexistent/zok/missing.awl not found\n");
+    EXPECT_EQ(window.runFlag, 0);
+}
+
+TEST_F(MainWindowTest, CancellingTheDialogChangesNothing) {
+    window.command(cmdCPUView);
+    window.command(cmdContinue);
+    shell.nextFile.reset();
+    window.command(cmdLoad);
+    EXPECT_EQ(shell.dialogs, 1);
+    EXPECT_NE(window.cpuWindow, nullptr) << "views close only when a file was chosen";
+    EXPECT_EQ(window.runFlag, 1);
+    EXPECT_TRUE(shell.errors.empty());
+}
+
+TEST_F(MainWindowTest, LoadingClosesTheViewsEvenWhenItFails) {
+    window.command(cmdCPUView);
+    window.command(cmdBusView);
+    ASSERT_EQ(shell.views.size(), 2u);
+    EXPECT_FALSE(window.isEnabled(cmdCPUView));
+
+    TempProgram bad(program({"LD E9.9"}));
+    load(bad);
+    EXPECT_EQ(shell.errors.size(), 1u);
+    EXPECT_TRUE(shell.views.empty());
+    EXPECT_EQ(window.cpuWindow, nullptr);
+    EXPECT_EQ(window.asiWindow, nullptr);
+
+    window.accelerator({0, 4});
+    ASSERT_NE(window.cpuWindow, nullptr) << "F4 opens a fresh view";
+    EXPECT_EQ(shell.view("CPU"), window.cpuWindow);
+}
+
+TEST_F(MainWindowTest, ResetWhileRunningKeepsRunning) {
+    TempProgram p(program({"LD SM0.1\nINCB MB1"}));
+    load(p);
+    window.timerTick();
+    ASSERT_EQ(memoryByte(1), 1);
+    int repaints = shell.invalidations;
+    window.accelerator({0, 12});
+    EXPECT_EQ(window.runFlag, 1);
+    EXPECT_EQ(shell.invalidations, repaints) << "Reset repaints nothing";
+    window.timerTick();
+    EXPECT_EQ(memoryByte(1), 2) << "the next tick starts from the reset state";
+}
+
+TEST_F(MainWindowTest, EachViewOpensOnceAndAgainAfterClosing) {
+    TempProgram p(program({"LD E0.0\n= A0.0"}));
+    load(p);
+    for (auto [id, title, slot] : {std::tuple{cmdLadderView, "KOP", &window.kopWindow},
+                                   std::tuple{cmdBusView, "ASI", &window.asiWindow},
+                                   std::tuple{cmdCPUView, "CPU", &window.cpuWindow}}) {
+        window.command(id);
+        ASSERT_NE(*slot, nullptr) << title;
+        EXPECT_EQ(shell.view(title), *slot);
+        EXPECT_FALSE(window.isEnabled(id));
+        window.command(id);
+        EXPECT_EQ(shell.views.size(), 1u) << title << " opens only once";
+
+        shell.closeView(*shell.view(title)); // the user closes it
+        EXPECT_EQ(*slot, nullptr);
+        EXPECT_TRUE(window.isEnabled(id));
+        window.command(id);
+        EXPECT_NE(*slot, nullptr);
+        shell.views.clear();
+    }
+    EXPECT_TRUE(shell.errors.empty());
+}
+
+TEST_F(MainWindowTest, ALadderLayoutErrorOpensNothingAndKeepsTheRunState) {
+    TempProgram p(program({"O E0.0\n= A0.0"}));
+    load(p);
+    ASSERT_TRUE(shell.errors.empty()) << shell.errors.front();
+    window.command(cmdLadderView);
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_NE(shell.errors[0].find("KOP-Netzwerk"), std::string::npos) << shell.errors[0];
+    EXPECT_EQ(window.runFlag, 1);
+    EXPECT_EQ(window.kopWindow, nullptr);
+    EXPECT_TRUE(shell.views.empty());
+    EXPECT_TRUE(window.isEnabled(cmdLadderView));
+}
+
+TEST_F(MainWindowTest, QuitClosesTheMainWindow) {
+    window.command(cmdQuit);
+    EXPECT_EQ(shell.quits, 1);
+}
+
+} // namespace
+} // namespace zok

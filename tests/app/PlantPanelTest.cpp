@@ -1,0 +1,256 @@
+#include "app/PlantPanel.h"
+
+#include <gtest/gtest.h>
+
+#include "AppFakes.h"
+#include "plant/Target.h"
+
+namespace zok {
+namespace {
+
+using test::FakeShell;
+using test::RecordingCanvas;
+
+class PlantPanelTest : public ::testing::Test {
+protected:
+    test::ClockGuard clock;
+    Target target;
+    FakeShell shell;
+    PlantPanel panel{target, shell};
+
+    std::vector<std::string> paint() {
+        RecordingCanvas canvas;
+        panel.paint(canvas);
+        return canvas.calls;
+    }
+    // The paint call that draws into the given destination corner.
+    std::string drawnAt(const std::string& where) {
+        for (const std::string& call : paint())
+            if (call.find(" " + where + " ") != std::string::npos || call.ends_with(" " + where))
+                return call;
+        return "";
+    }
+    // What the mouse and keys can change, in one line.
+    std::string inputs() {
+        std::string s = "switches=";
+        for (int n = 7; n >= 0; --n)
+            s += char('0' + target.localInputs[static_cast<std::size_t>(n)]);
+        s += " buttons=";
+        for (int k = 3; k >= 0; --k)
+            s += char('0' + target.buttons[static_cast<std::size_t>(k)]);
+        s += " einLS=" + std::to_string(target.einLS) + " position=" + std::to_string(target.position) +
+             " knob=" + std::to_string(panel.inputs.joystickDX()) + "," + std::to_string(panel.inputs.joystickDY());
+        return s;
+    }
+};
+
+const char* const grey = " on 170,170,170";
+
+TEST_F(PlantPanelTest, PaintsEverythingInOrderAtItsPlace) {
+    std::vector<std::string> expected = {
+        std::string("text 20,10 A1.0") + grey, "lampOff 80,10 62x62",
+        std::string("text 20,90 Led7") + grey, std::string("text 520,90 Led0") + grey,
+    };
+    for (int i = 0; i < 8; ++i)
+        expected.push_back("lampOff " + std::to_string(10 + 70 * i) + ",130 62x62");
+    expected.push_back(std::string("text 20,200 Swt7") + grey);
+    expected.push_back(std::string("text 520,200 Swt0") + grey);
+    for (int i = 0; i < 8; ++i)
+        expected.push_back("switchOff " + std::to_string(10 + 70 * i) + ",240 62x62");
+    expected.push_back(std::string("text 300,310 Lampe3") + grey);
+    expected.push_back(std::string("text 500,310 Lampe0") + grey);
+    for (int i = 0; i < 4; ++i)
+        expected.push_back("lampOff " + std::to_string(290 + 70 * i) + ",350 62x62");
+    expected.push_back(std::string("text 300,420 Taste3") + grey);
+    expected.push_back(std::string("text 500,420 Taste0") + grey);
+    for (int i = 0; i < 4; ++i)
+        expected.push_back("switchOff " + std::to_string(290 + 70 * i) + ",460 62x62");
+    for (const char* more : {"sensorMark 630,63 24x12", "sensorMark 630,93 24x12", "sensorMark 630,143 24x12",
+                             "sensorMark 630,264 24x12"})
+        expected.push_back(more);
+    for (const char* label : {"text 660,63 OptNS", "text 660,93 ElMag", "text 660,143 KapNS", "text 630,245 IndNS",
+                              "text 620,338 EinLS"})
+        expected.push_back(label + std::string(grey));
+    expected.push_back("einLSClear 620,318 24x12");
+    expected.push_back(std::string("text 670,338 Zylinder") + grey);
+    expected.push_back(std::string("text 660,4 26.0cm") + grey);
+    for (const char* more : {"display 10,310 71x33", "text 20,320 0.000", "joystickBase 10,350 156x156",
+                             "knob 77,417 22x22", "tubeTop 580,10 32x4", "tubeSegment 580,14 32x300",
+                             "tubeBottom 580,314 32x4", "arrowButtons 580,318 32x36", "carriage 580,14 32x12",
+                             "cylinder 670,270 42x62", "rod 676,272 30x4"})
+        expected.push_back(more);
+    EXPECT_EQ(paint(), expected);
+    EXPECT_TRUE(shell.checks.empty()) << "nothing to sync while no flag changed";
+}
+
+TEST_F(PlantPanelTest, PaintShowsThePlantState) {
+    target.localOutputs[8] = 1;          // A1.0
+    target.localOutputs[0] = 1;          // Led0, the rightmost
+    target.localInputs[7] = 1;           // Swt7, the leftmost
+    target.digital1->outputs[0] = 1;     // Lampe0
+    target.buttons[3] = 1;               // Taste3
+    target.einLS = 1;
+    target.position = 2000000;
+    target.stroke = 10000;
+    target.displayValue = 12.3456f;
+    panel.inputs.setJoystick(-5, 7);
+
+    EXPECT_EQ(drawnAt("80,10"), "lampOn 80,10 62x62");
+    EXPECT_EQ(drawnAt("500,130"), "lampOn 500,130 62x62");
+    EXPECT_EQ(drawnAt("430,130"), "lampOff 430,130 62x62");
+    EXPECT_EQ(drawnAt("10,240"), "switchOn 10,240 62x62");
+    EXPECT_EQ(drawnAt("500,350"), "lampOn 500,350 62x62");
+    EXPECT_EQ(drawnAt("290,460"), "switchOn 290,460 62x62");
+    EXPECT_EQ(drawnAt("620,318"), "einLSSet 620,318 24x12");
+    EXPECT_EQ(drawnAt("660,4"), std::string("text 660,4 00.0cm") + grey);
+    EXPECT_EQ(drawnAt("676,316"), "rod 676,316 30x4");
+    EXPECT_EQ(drawnAt("20,320"), "text 20,320 12.346");
+    EXPECT_EQ(drawnAt("72,424"), "knob 72,424 22x22");
+}
+
+TEST_F(PlantPanelTest, HeightTextAndCarriageInBetween) {
+    struct Case { int position; const char* height; int carriageY; };
+    for (Case c : {Case{0, "26.0cm", 14}, Case{1000000, "13.0cm", 158}, Case{1876923, "01.6cm", 284},
+                   Case{1999999, "00.0cm", 301}, Case{2000000, "00.0cm", 302}}) {
+        target.position = c.position;
+        EXPECT_EQ(drawnAt("660,4"), std::string("text 660,4 ") + c.height + grey) << c.position;
+        std::vector<std::string> calls = paint();
+        std::string carriage = "carriage 580," + std::to_string(c.carriageY) + " 32x12";
+        EXPECT_NE(std::find(calls.begin(), calls.end(), carriage), calls.end()) << c.position;
+    }
+}
+
+struct Click {
+    int x, y;
+    const char* inputs; // after the click, from the state of the fixture
+    int repaints = -1;  // -1: one if the click changed something, else none
+};
+
+class ClickTest : public PlantPanelTest, public ::testing::WithParamInterface<Click> {};
+
+TEST_P(ClickTest, HitsWhatLiesThere) {
+    target.position = 1000000;
+    std::string before = inputs();
+    panel.mouseDown(GetParam().x, GetParam().y);
+    EXPECT_EQ(inputs(), GetParam().inputs) << GetParam().x << "," << GetParam().y;
+    int repaints = GetParam().repaints >= 0 ? GetParam().repaints : inputs() == before ? 0 : 1;
+    EXPECT_EQ(shell.invalidations, repaints) << "a repaint after every change, none without";
+}
+
+const char* const rest = "switches=00000000 buttons=0000 einLS=0 position=1000000 knob=0,0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, ClickTest,
+    ::testing::Values(
+        Click{10, 250, "switches=10000000 buttons=0000 einLS=0 position=1000000 knob=0,0"},
+        Click{79, 250, "switches=10000000 buttons=0000 einLS=0 position=1000000 knob=0,0"},
+        Click{80, 250, "switches=01000000 buttons=0000 einLS=0 position=1000000 knob=0,0"},
+        Click{569, 250, "switches=00000001 buttons=0000 einLS=0 position=1000000 knob=0,0"},
+        Click{570, 250, rest}, Click{5, 250, rest}, Click{9, 250, rest},
+        Click{10, 239, rest},
+        Click{10, 240, "switches=10000000 buttons=0000 einLS=0 position=1000000 knob=0,0"},
+        Click{10, 302, "switches=10000000 buttons=0000 einLS=0 position=1000000 knob=0,0"},
+        Click{10, 303, rest},
+        Click{300, 480, "switches=00000000 buttons=1000 einLS=0 position=1000000 knob=0,0"},
+        Click{290, 460, "switches=00000000 buttons=1000 einLS=0 position=1000000 knob=0,0"},
+        Click{290, 522, "switches=00000000 buttons=1000 einLS=0 position=1000000 knob=0,0"},
+        Click{569, 480, "switches=00000000 buttons=0001 einLS=0 position=1000000 knob=0,0"},
+        Click{289, 480, rest}, Click{570, 480, rest}, Click{290, 459, rest}, Click{290, 523, rest},
+        Click{600, 320, "switches=00000000 buttons=0000 einLS=0 position=930000 knob=0,0"},
+        Click{580, 335, "switches=00000000 buttons=0000 einLS=0 position=930000 knob=0,0"},
+        Click{612, 336, "switches=00000000 buttons=0000 einLS=0 position=1070000 knob=0,0"},
+        Click{600, 354, "switches=00000000 buttons=0000 einLS=0 position=1070000 knob=0,0"},
+        Click{579, 320, rest}, Click{613, 320, rest}, Click{600, 317, rest}, Click{600, 355, rest},
+        Click{88, 428, rest, 1},
+        Click{166, 506, "switches=00000000 buttons=0000 einLS=0 position=1000000 knob=0,66"},
+        Click{10, 350, "switches=00000000 buttons=0000 einLS=0 position=1000000 knob=0,-66"},
+        Click{10, 428, "switches=00000000 buttons=0000 einLS=0 position=1000000 knob=-66,0"},
+        Click{120, 460, "switches=00000000 buttons=0000 einLS=0 position=1000000 knob=32,32"},
+        Click{9, 428, rest}, Click{167, 428, rest}, Click{88, 349, rest},
+        Click{620, 318, "switches=00000000 buttons=0000 einLS=1 position=1000000 knob=0,0"},
+        Click{642, 330, "switches=00000000 buttons=0000 einLS=1 position=1000000 knob=0,0"},
+        Click{619, 318, rest}, Click{643, 318, rest}, Click{620, 317, rest}, Click{620, 331, rest}));
+
+TEST_F(PlantPanelTest, AClickedButtonReachesItsBusInput) {
+    panel.mouseDown(300, 480);
+    EXPECT_EQ(target.digital1->inputs[3], 1);
+    panel.mouseDown(300, 480);
+    EXPECT_EQ(target.digital1->inputs[3], 0);
+}
+
+TEST_F(PlantPanelTest, TheArrowButtonsDoNotMoveAStoppedCarriage) {
+    target.position = 1000000;
+    panel.mouseDown(620, 320); // EinLS on
+    panel.mouseDown(600, 320);
+    panel.mouseDown(600, 340);
+    EXPECT_EQ(target.position, 1000000);
+}
+
+TEST_F(PlantPanelTest, TheKnobInTheCornerEndsStraightBelowTheCentre) {
+    panel.mouseDown(166, 506);
+    EXPECT_EQ(target.joystickX, 0.0f);
+    EXPECT_EQ(target.joystickY, -0.5f);
+    EXPECT_EQ(target.analogIn3->value0, -175);
+    EXPECT_EQ(drawnAt("77,483"), "knob 77,483 22x22");
+}
+
+TEST_F(PlantPanelTest, CursorKeysMoveTheKnobUpToItsLimit) {
+    for (int i = 0; i < 70; ++i)
+        panel.keyDown(PanelInputs::Key::Up);
+    EXPECT_EQ(panel.inputs.joystickDY(), -66);
+    EXPECT_EQ(target.analogIn3->value0, 175);
+    EXPECT_EQ(shell.invalidations, 70);
+    target.position = 500000;
+    panel.keyDown(PanelInputs::Key::PageDown);
+    EXPECT_EQ(target.position, 570000);
+}
+
+TEST_F(PlantPanelTest, TypingETwiceShowsTheGreenIndicatorAgain) {
+    panel.typeChar('E');
+    EXPECT_EQ(drawnAt("620,318"), "einLSSet 620,318 24x12");
+    EXPECT_EQ(target.digital4->inputs[0], 1);
+    panel.typeChar('E');
+    EXPECT_EQ(target.einLS, 0);
+    EXPECT_EQ(target.digital4->inputs[0], 0);
+    EXPECT_EQ(drawnAt("620,318"), "einLSClear 620,318 24x12");
+    EXPECT_EQ(shell.invalidations, 2);
+    panel.typeChar('x');
+    EXPECT_EQ(shell.invalidations, 2) << "other characters repaint nothing";
+}
+
+TEST_F(PlantPanelTest, CheckBoxesFollowAnEjection) {
+    const Control auswerfbar{ControlKind::WorkpieceBox, 0};
+    panel.clicked(auswerfbar);
+    EXPECT_EQ(target.workpiece, 1);
+    EXPECT_EQ(shell.invalidations, 1);
+    EXPECT_TRUE(shell.checks.empty()) << "the mark is set by the paint, not by the click";
+    paint();
+    ASSERT_EQ(shell.checks.size(), 1u);
+    EXPECT_EQ(shell.checks[0], std::pair(auswerfbar, true));
+
+    // The workpiece stands at the station and the ejector rises.
+    target.position = 540000;
+    target.update();
+    target.localOutputs[9] = 1;
+    target.update();
+    ASSERT_EQ(target.workpiece & 1, 0) << "the plant ejected it";
+    paint();
+    ASSERT_EQ(shell.checks.size(), 2u);
+    EXPECT_EQ(shell.checks[1], std::pair(auswerfbar, false));
+    paint();
+    EXPECT_EQ(shell.checks.size(), 2u) << "only changes reach the boxes";
+    EXPECT_EQ(panel.shownFlags, 0);
+}
+
+TEST_F(PlantPanelTest, AnAreaButtonSelectsOnlyItself) {
+    panel.clicked({ControlKind::AreaButton, 2});
+    EXPECT_EQ(target.digital9->inputs[1], 1);
+    std::vector<std::pair<Control, bool>> expected;
+    for (int m = 0; m < 4; ++m)
+        expected.push_back({{ControlKind::AreaButton, m}, m == 2});
+    EXPECT_EQ(shell.checks, expected);
+    EXPECT_EQ(shell.invalidations, 0);
+}
+
+} // namespace
+} // namespace zok

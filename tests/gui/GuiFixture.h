@@ -1,0 +1,82 @@
+#pragma once
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "app/AppFakes.h"
+#include "app/Simulation.h"
+#include "app/qt/QtInfoWindow.h"
+#include "app/qt/QtMainWindow.h"
+#include "app/qt/QtPanel.h"
+
+// Readable colours in failure messages.
+inline void PrintTo(const QColor& c, std::ostream* os) { *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")"; }
+
+namespace zok::test {
+
+// A running light on the LEDs when present, else a small program of our own: Led0 follows
+// Swt0, MB0 counts the scans, Z5 counts rising edges of Swt2.
+inline std::string guiProgram() {
+    return program({"LD E0.0\n= A0.0", "LD SM0.0\nINCB MB0", "LD E0.2\nLD E0.3\nZV Z5 100"});
+}
+
+inline QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+// The real main window on a fresh simulation.
+class GuiTest : public ::testing::Test {
+protected:
+    GuiTest() : program_(guiProgram()) {
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    ~GuiTest() override {
+        // Boxes left open by a failing test must not block the next one.
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    }
+
+    void loadFixture() {
+        window.logic().loadProgram(program_.path());
+        ASSERT_EQ(window.logic().runFlag, 1);
+    }
+    // Lets the real 1 ms timer tick for a while.
+    static void runFor(int ms) { QTest::qWait(ms); }
+    QImage grabPanel() { return window.panel().grab().toImage(); }
+    QImage grab(QWidget& w) { return w.grab().toImage(); }
+    QtInfoWindow* viewWindow(const char* title) {
+        for (QtInfoWindow* w : window.viewWindows())
+            if (w->windowTitle() == QLatin1String(title))
+                return w;
+        return nullptr;
+    }
+    // Closes the next error box and keeps its caption and text.
+    void answerNextBox() {
+        QTimer::singleShot(0, [this] { closeBox(); });
+    }
+    void closeBox() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            QTimer::singleShot(5, [this] { closeBox(); });
+            return;
+        }
+        boxCaption = box->windowTitle();
+        boxText = box->text();
+        boxIcon = box->icon();
+        box->accept();
+    }
+
+    ClockGuard clock;
+    TempProgram program_;
+    Simulation sim;
+    QtMainWindow window{sim};
+    QString boxCaption, boxText;
+    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+};
+
+} // namespace zok::test
