@@ -196,6 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "  (1,1) covered upLeft downLeft\n"
                    "  (1,2) covered\n"
                    "  (2,1) element = A0.0 upLeft\n"},
+        // Rungs that nothing joins: the network shows the last one only.
+        LayoutCase{"LD E0.0; = A0.0; LD E0.1; U E0.2; = A0.1",
+                   "Network 1: 3x1\n"
+                   "  (0,0) element LD E0.1\n"
+                   "  (0,1) element U E0.2\n"
+                   "  (0,2) element = A0.1\n"},
         LayoutCase{"", "Network 1: 0x0\n"},
         LayoutCase{"LBL 1", "Network 1: 1x1\n  (0,0) element LBL 1\n"}));
 
