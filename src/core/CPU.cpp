@@ -68,26 +68,13 @@ void CPU::reset() {
     callDepth = 0;
 }
 
-void CPU::push(int value) {
-    if (stackPointer > maxStackPointer) raise("StackOverflow");
-    // Below the bottom the depth rests at -1, so a push lands in the bottom entry.
-    stackPointer = stackPointer < 0 ? 0 : stackPointer + 1;
-    stack[stackPointer] = (value && scrState) ? 1 : 0;
+void CPU::overflow() {
+    raise("StackOverflow");
 }
 
-int CPU::pop() noexcept {
-    if (stackPointer < 0) {
-        stackPointer = -1;
-        return 0;
-    }
-    int entry = stackPointer < stackSize ? stack[stackPointer] : 0;
-    --stackPointer;
-    return (entry && scrState) ? 1 : 0;
-}
-
-int CPU::top() const noexcept {
-    if (stackPointer < 0 || stackPointer >= stackSize) return 0;
-    return (stack[stackPointer] && scrState) ? 1 : 0;
+void CPU::advanceFastTimers() {
+    for (int t : fastTimers)
+        if (timers[t].running) timers[t].advance();
 }
 
 void CPU::updateMediumTimers() {

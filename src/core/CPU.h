@@ -33,14 +33,48 @@ class CPU {
     void cycle();
     void executeBlock(Block& block);
 
-    void push(int value);
-    int pop() noexcept;
-    int top() const noexcept;
+    // Inline: every contact and coil goes through these. Values are masked by scrState;
+    // the depth never leaves the entries (below the bottom it rests at -1, reads give 0).
+    void push(int value) {
+        if (stackPointer > maxStackPointer) overflow();
+        stackPointer = stackPointer < 0 ? 0 : stackPointer + 1;
+        stack[static_cast<std::size_t>(stackPointer)] = (value && scrState) ? 1 : 0;
+    }
+    int pop() noexcept {
+        if (stackPointer < 0) {
+            stackPointer = -1;
+            return 0;
+        }
+        int entry = stackPointer < stackSize ? stack[static_cast<std::size_t>(stackPointer)] : 0;
+        --stackPointer;
+        return (entry && scrState) ? 1 : 0;
+    }
+    int top() const noexcept {
+        if (static_cast<unsigned>(stackPointer) >= static_cast<unsigned>(stackSize)) return 0;
+        return (stack[static_cast<std::size_t>(stackPointer)] && scrState) ? 1 : 0;
+    }
 
-    // Runs once per instruction node: only running timers read the clock.
+    // A pop and then a push of f(popped value), carried out in place: within the entries
+    // both leave the depth as it was, so only the top entry changes. If f raises, the depth
+    // is left as the pop left it.
+    template <class F> void replaceTop(F f) {
+        if (stackPointer < 0 || stackPointer > maxStackPointer + 1) return push(f(pop()));
+        std::int32_t& entry = stack[static_cast<std::size_t>(stackPointer)];
+        int popped = (entry && scrState) ? 1 : 0;
+        int value;
+        try {
+            value = f(popped);
+        } catch (...) {
+            --stackPointer;
+            throw;
+        }
+        entry = (value && scrState) ? 1 : 0;
+    }
+
+    // Runs once per instruction node, so it costs one test while no 1 ms timer runs.
     void updateFastTimers() {
-        for (int t : fastTimers)
-            if (timers[t].running) timers[t].advance();
+        if (timers[0].running | timers[32].running | timers[64].running | timers[96].running)
+            advanceFastTimers();
     }
     void updateMediumTimers();
 
@@ -68,6 +102,10 @@ class CPU {
     // depth; both start again at 0 with every cycle and on reset.
     std::int64_t nodesThisScan = 0;
     int callDepth = 0;
+
+  private:
+    [[noreturn]] static void overflow();
+    void advanceFastTimers();
 };
 
 } // namespace zok

@@ -15,7 +15,11 @@ public:
     MemField& operator=(const MemField&) = delete;
 
     int size() const noexcept { return size_; }
+    int writeProtected() const noexcept { return writeProtected_; }
     const std::uint8_t* bytes() const noexcept { return data_.get(); }
+    // The bytes themselves, for operands that reach a plain area without the virtual calls;
+    // the array never moves while the area lives.
+    std::uint8_t* rawBytes() noexcept { return data_.get(); }
 
     virtual int getBit(int address, int bit);
     virtual int getByte(int address);

@@ -14,25 +14,26 @@ enum class Combine { Load, And, Or };
 // open, so an operand that would fail to read is not touched after a deciding 0 or 1.
 template <Combine C, bool Negated, class Condition> class ContactOp final : public TableOperation {
 public:
-    using TableOperation::TableOperation;
+    ContactOp(const MnemonicRow& row, OperandPtr a, OperandPtr b, OperandPtr c)
+        : TableOperation(row, std::move(a), std::move(b), std::move(c)), condition_(*this) {}
 
     void execute(CPU& cpu) override {
         if constexpr (C == Combine::Load) {
             cpu.push(condition(cpu));
         } else if constexpr (C == Combine::And) {
-            int t = cpu.pop();
-            cpu.push(t ? condition(cpu) : 0);
+            cpu.replaceTop([&](int t) { return t ? condition(cpu) : 0; });
         } else {
-            int t = cpu.pop();
-            cpu.push(t ? 1 : condition(cpu));
+            cpu.replaceTop([&](int t) { return t ? 1 : condition(cpu); });
         }
     }
 
 private:
     int condition(CPU& cpu) {
-        int q = Condition::evaluate(*this, cpu);
+        int q = condition_.evaluate(*this, cpu);
         return Negated ? !q : q;
     }
+
+    [[no_unique_address]] Condition condition_;
 };
 
 // The operand rules admit only bit operands of E or A where these casts are made.
@@ -40,12 +41,46 @@ inline BitParameter& bitOperand(Parameter& p) {
     return static_cast<BitParameter&>(p);
 }
 
+// A contact's or coil's operand is nearly always a bit of a plain area; its byte is then
+// read and written in place, so the hot path neither calls nor even touches the operand.
+// Other operands (special memory, timers, counters) go through their accessors as before.
+class BitAccess {
+public:
+    explicit BitAccess(Parameter* p) {
+        if (auto* bit = dynamic_cast<BitParameter*>(p); bit && bit->directByte()) {
+            byte_ = bit->directByte();
+            mask_ = static_cast<std::uint8_t>(1u << bit->bit());
+            writable_ = bit->directWrite();
+        }
+    }
+
+    // `p` is the operand this was made for.
+    int get(Parameter& p) const {
+        if (byte_) return (*byte_ & mask_) ? 1 : 0;
+        return p.getBit();
+    }
+    void set(Parameter& p, int value) const {
+        if (writable_)
+            *byte_ = static_cast<std::uint8_t>(value ? *byte_ | mask_ : *byte_ & ~mask_);
+        else
+            p.setBit(value);
+    }
+
+private:
+    std::uint8_t* byte_ = nullptr;
+    std::uint8_t mask_ = 0;
+    bool writable_ = false;
+};
+
 struct ImageBit {
-    static int evaluate(Operation& op, CPU&) { return op.op1->getBit() ? 1 : 0; }
+    explicit ImageBit(Operation& op) : access(op.op1.get()) {}
+    int evaluate(Operation& op, CPU&) const { return access.get(*op.op1) ? 1 : 0; }
+    BitAccess access;
 };
 
 // Reads the device's input now, past the image taken at the start of the scan.
 struct ImmediateBit {
+    explicit ImmediateBit(Operation&) {}
     static int evaluate(Operation& op, CPU& cpu) {
         return bitOperand(*op.op1).readInputImmediate(cpu) ? 1 : 0;
     }
@@ -83,7 +118,7 @@ public:
         } else if constexpr (S == StackStep::Pop) {
             cpu.pop();
         } else {
-            cpu.push(!cpu.pop());
+            cpu.replaceTop([](int v) { return !v; });
         }
     }
 };
@@ -103,8 +138,11 @@ public:
     void reset() override { edgeMemory = Rising ? 1 : 0; }
 
     void execute(CPU& cpu) override {
-        int v = cpu.pop();
-        cpu.push(Rising ? (v == 1 && edgeMemory == 0) : (v == 0 && edgeMemory != 0));
+        int v = 0;
+        cpu.replaceTop([&](int popped) {
+            v = popped;
+            return Rising ? (v == 1 && edgeMemory == 0) : (v == 0 && edgeMemory != 0);
+        });
         if (cpu.scrState != 0) edgeMemory = v;
     }
 
@@ -118,12 +156,16 @@ using ED_Op = EdgeOp<false>;
 // device at once.
 template <bool Immediate> class AssignOp final : public TableOperation {
 public:
-    using TableOperation::TableOperation;
+    AssignOp(const MnemonicRow& row, OperandPtr a, OperandPtr b, OperandPtr c)
+        : TableOperation(row, std::move(a), std::move(b), std::move(c)), access_(op1.get()) {}
 
     void execute(CPU& cpu) override {
-        op1->setBit(cpu.top());
+        access_.set(*op1, cpu.top());
         if constexpr (Immediate) bitOperand(*op1).writeOutputImmediate(cpu, cpu.top());
     }
+
+private:
+    BitAccess access_;
 };
 
 using gl_Op = AssignOp<false>;

@@ -10,6 +10,7 @@ enum class Relation { Equal, GreaterEqual, LessEqual };
 // The condition of a comparison contact: op1 read first, then op2. With reals every
 // relation is false when either side is NaN, which the IEEE operators give as they stand.
 template <class W, Relation R> struct Compare {
+    explicit Compare(Operation&) {}
     static int evaluate(Operation& op, CPU&) {
         auto x = W::compare(*op.op1);
         auto y = W::compare(*op.op2);

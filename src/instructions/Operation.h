@@ -52,9 +52,10 @@ public:
     }
     virtual InPlaceInfo inPlaceOperand() const { return {}; }
 
-    std::unique_ptr<Parameter> op1;
-    std::unique_ptr<Parameter> op2;
-    std::unique_ptr<Parameter> op3;
+    // Fixed for the operation's life: operations keep what they derive from them.
+    const std::unique_ptr<Parameter> op1;
+    const std::unique_ptr<Parameter> op2;
+    const std::unique_ptr<Parameter> op3;
 };
 
 } // namespace zok

@@ -33,24 +33,43 @@ BitPosition bitAfter(int address, int bit, int index) noexcept {
 
 } // namespace
 
-AreaParameter::AreaParameter(int kind, std::uint8_t access, MemField& area, const char* prefix,
-                             int address, int width)
-    : Parameter(kind, AccessFlags{access, access}), area_(&area), prefix_(prefix),
-      address_(address) {
-    if (typeid(area) == typeid(MemField) && address >= 0 && address <= area.size() - width)
-        direct_ = area.bytes() + address;
+AreaParameter::AreaParameter(int kind, std::uint8_t access, MemField& area, int address, int width)
+    : Parameter(kind, AccessFlags{access, access}), area_(&area), address_(address) {
+    if (typeid(area) == typeid(MemField) && address >= 0 && address <= area.size() - width) {
+        direct_ = area.rawBytes() + address;
+        directWrite_ = !area.writeProtected();
+    }
 }
 
 int AreaParameter::offset(int address, int index, int step) noexcept {
     return clampToInt(std::int64_t{address} + std::int64_t{index} * step);
 }
 
-BitParameter::BitParameter(int kind, MemField& area, const char* prefix, int address, int bit)
-    : AreaParameter(kind, ReadBit | WriteBit, area, prefix, address, 1), bit_(bit) {}
+const char* AreaParameter::prefix() const noexcept {
+    switch (kind_) {
+    case KindE:
+        return "E";
+    case KindA:
+        return "A";
+    case KindM:
+        return "M";
+    case KindV:
+        return "V";
+    case KindS:
+        return "S";
+    case KindSM:
+        return "SM";
+    default:
+        return "";
+    }
+}
+
+BitParameter::BitParameter(int kind, MemField& area, int address, int bit)
+    : AreaParameter(kind, ReadBit | WriteBit, area, address, 1), bit_(bit) {}
 
 void BitParameter::print(Writer& w) const {
     w.putChar(' ');
-    w.putString(prefix_);
+    w.putString(prefix());
     w.putInt(address_);
     w.putChar('.');
     w.putInt(bit_);
@@ -92,7 +111,7 @@ void BitParameter::writeOutputImmediate(CPU& cpu, int value) {
 
 template <int Bytes> void SizedAreaParameter<Bytes>::print(Writer& w) const {
     w.putChar(' ');
-    w.putString(prefix_);
+    w.putString(prefix());
     w.putChar(Width::letter);
     w.putInt(address_);
 }

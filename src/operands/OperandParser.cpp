@@ -140,7 +140,6 @@ std::unique_ptr<Parameter> parseConstant(std::string_view text) {
 
 struct Area {
     MemField& field;
-    const char* prefix;
     int kind;
 };
 
@@ -159,17 +158,15 @@ std::unique_ptr<Parameter> parseArea(const Area& area, std::string_view rest) {
         if (rest.empty()) raise("Address expected");
         if (!allDigits(rest)) raise("Wrong Parameter Address");
         int address = checkedAddress(decimal(rest));
-        if (width == 'B')
-            return std::make_unique<ByteParameter>(area.kind, area.field, area.prefix, address);
-        if (width == 'W')
-            return std::make_unique<WordParameter>(area.kind, area.field, area.prefix, address);
-        return std::make_unique<LongParameter>(area.kind, area.field, area.prefix, address);
+        if (width == 'B') return std::make_unique<ByteParameter>(area.kind, area.field, address);
+        if (width == 'W') return std::make_unique<WordParameter>(area.kind, area.field, address);
+        return std::make_unique<LongParameter>(area.kind, area.field, address);
     }
     std::uint64_t byte = takeDigits(rest); // no digits at all is byte 0
     if (rest.empty() || rest[0] != '.') raise("Bit Address missing");
     if (rest.size() < 2 || rest[1] < '0' || rest[1] > '7') raise("Bitnumber out of range");
     if (rest.size() > 2) raise("Syntax error in Bit Address");
-    return std::make_unique<BitParameter>(area.kind, area.field, area.prefix, checkedAddress(byte),
+    return std::make_unique<BitParameter>(area.kind, area.field, checkedAddress(byte),
                                           rest[1] - '0');
 }
 
@@ -198,7 +195,7 @@ std::unique_ptr<Parameter> parseOperand(CPU& cpu, std::string_view text) {
     if (isDigit(first) || first == '+' || first == '-') return parseConstant(text);
     switch (first) {
     case 'E':
-        return parseArea({*cpu.eField, "E", KindE}, after(1));
+        return parseArea({*cpu.eField, KindE}, after(1));
     case 'A':
         if (text.starts_with("AC")) return parseAccumulator(cpu, after(2));
         if (text.starts_with("AEW"))
@@ -207,11 +204,11 @@ std::unique_ptr<Parameter> parseOperand(CPU& cpu, std::string_view text) {
         if (text.starts_with("AAW"))
             return std::make_unique<AAParameter>(
                 cpu.io, parseNumber(after(3), "Wrong AE/AA Address", 29, "Port not present"));
-        return parseArea({*cpu.aField, "A", KindA}, after(1));
+        return parseArea({*cpu.aField, KindA}, after(1));
     case 'V':
-        return parseArea({*cpu.vField, "V", KindV}, after(1));
+        return parseArea({*cpu.vField, KindV}, after(1));
     case 'M':
-        return parseArea({*cpu.mField, "M", KindM}, after(1));
+        return parseArea({*cpu.mField, KindM}, after(1));
     case 'T': {
         int n = parseNumber(after(1), "Wrong Timer/Counter Address", CPU::timerCount - 1,
                             "Timer not present");
@@ -224,8 +221,8 @@ std::unique_ptr<Parameter> parseOperand(CPU& cpu, std::string_view text) {
     }
     case 'S':
         if (text.starts_with("SBR")) return std::make_unique<StringParameter>(std::string(text));
-        if (text.starts_with("SM")) return parseArea({*cpu.smField, "SM", KindSM}, after(2));
-        return parseArea({*cpu.sField, "S", KindS}, after(1));
+        if (text.starts_with("SM")) return parseArea({*cpu.smField, KindSM}, after(2));
+        return parseArea({*cpu.sField, KindS}, after(1));
     default:
         raise("Unknown Parameter Type");
     }

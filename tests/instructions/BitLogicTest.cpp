@@ -194,6 +194,18 @@ TEST_F(BitLogic, InactiveSegmentMasksEveryValue) {
     EXPECT_EQ(get("A0.1"), 1);
 }
 
+TEST_F(BitLogic, CoilsAndContactsOnSpecialMemoryKeepItsRules) {
+    // SMB0..SMB29 are read-only for the program, whatever reaches them.
+    load("LDN SM0.0\n= SM0.0\n= SM0.2\nNETWORK\nLD SM0.0\n= SM30.1\nU SM30.1\n= A0.0\n");
+    scan();
+    EXPECT_EQ(get("SM0.0"), 1);
+    EXPECT_EQ(get("SM30.1"), 1);
+    EXPECT_EQ(get("A0.0"), 1);
+    cpu.smField->setBitSystem(0, 2, 1);
+    scan();
+    EXPECT_EQ(get("SM0.2"), 1);
+}
+
 TEST_F(BitLogic, StackOverflowOnTheLoadBeyond151) {
     std::string loads;
     for (int i = 0; i < 151; ++i)

@@ -265,17 +265,17 @@ TEST(Operands, ReadsFollowTheAreaAndItsRules) {
         Inverting() : MemField(4, 0) {}
         int getByte(int address) override { return MemField::getByte(address) ^ 0xFF; }
     } inverted;
-    BitParameter b(KindM, inverted, "M", 0, 0);
-    ByteParameter by(KindM, inverted, "M", 1);
-    WordParameter w(KindM, inverted, "M", 2);
-    LongParameter l(KindM, inverted, "M", 0);
+    BitParameter b(KindM, inverted, 0, 0);
+    ByteParameter by(KindM, inverted, 1);
+    WordParameter w(KindM, inverted, 2);
+    LongParameter l(KindM, inverted, 0);
     EXPECT_EQ(b.getBit(), 1);
     EXPECT_EQ(by.getByte(), 0xFF);
     EXPECT_EQ(w.getWord(), 0xFFFF);
     EXPECT_EQ(l.getLong(), -1);
 
     MemField locked(4, 1);
-    ByteParameter lockedByte(KindM, locked, "M", 0);
+    ByteParameter lockedByte(KindM, locked, 0);
     EXPECT_EQ(errorOf([&] { lockedByte.setByte(1); }),
               "Es wurde auf einen schreibgeschützen Bereich zu schreiben versucht");
     EXPECT_EQ(lockedByte.getByte(), 0);
