@@ -1,29 +1,10 @@
 // Counts heap allocations made while scans run: a scan must allocate nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "core/CPU.h"
 #include "core/IO.h"
 #include "core/TestProgram.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/CountingNew.h"
 
 namespace zok {
 namespace {
@@ -60,12 +41,11 @@ TEST(ScanAllocation, CycleAllocatesNothing) {
     cpu.reset();
     cpu.cycle(); // warm-up outside the count
 
-    allocations = 0;
-    counting = true;
-    for (int i = 0; i < 100; ++i)
-        cpu.cycle();
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocationsDuring([&] {
+                  for (int i = 0; i < 100; ++i)
+                      cpu.cycle();
+              }),
+              0);
     EXPECT_EQ(cpu.ac[0], 101); // the program really ran
 }
 

@@ -1,26 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "TestProgram.h"
-
-namespace {
-bool counting = false;
-int allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/CountingNew.h"
 
 namespace zok {
 namespace {
@@ -38,14 +19,13 @@ TEST_F(Allocation, ScanOfEveryFamilyAllocatesNothing) {
          "SBR SBR0\nLD SM0.0\nINCW VW60\nCRET\n");
     put("S0.0", 1);
     scan(); // the first scan looks the subroutine up
-    counting = true;
-    allocations = 0;
-    for (int i = 0; i < 3; ++i) {
-        manualClock += 100;
-        scan();
-    }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(test::allocationsDuring([&] {
+                  for (int i = 0; i < 3; ++i) {
+                      manualClock += 100;
+                      scan();
+                  }
+              }),
+              0);
     EXPECT_EQ(get("VW60"), 4);
 }
 
