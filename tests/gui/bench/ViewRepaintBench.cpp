@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include "Figures.h"
 #include "ProgramText.h"
 #include "app/qt/MyKOPDraw.h"
 #include "core/CPU.h"
