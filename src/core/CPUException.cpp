@@ -93,6 +93,8 @@ constexpr CatalogEntry catalog[] = {
      "Zyklus durchlaufen (Endlosschleife?)"},
     {"Subroutine nesting too deep",
      "Die Unterprogramme sind zu tief verschachtelt (mehr als 64 Aufrufebenen)"},
+    {"KOP-network too large",
+     "Das KOP-Netzwerk kann nicht angezeigt werden, da es mehr als 4000000 Felder braucht"},
 };
 
 } // namespace

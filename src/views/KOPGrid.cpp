@@ -68,6 +68,7 @@ KOPGrid newGrid() {
 void grow(KOPGrid& grid, int cols, int rows) {
     cols = std::max(cols, grid.cols);
     rows = std::max(rows, grid.rows);
+    if (static_cast<long long>(cols) * rows > maxGridCells) raise("KOP-network too large");
     if (cols != grid.cols)
         for (auto& row : grid.cells) row.resize(cols);
     grid.cells.resize(rows);

@@ -40,6 +40,11 @@ struct KOPGrid {
 
 // Grid primitives. Columns come before rows in the arguments, as everywhere in the layout.
 KOPGrid newGrid();
+// A grid never holds more cells than this: a network of thousands of series contacts and
+// as many parallel branches would otherwise ask for gigabytes.
+constexpr long long maxGridCells = 4'000'000;
+
+// Raises "KOP-network too large" beyond maxGridCells.
 void grow(KOPGrid& grid, int cols, int rows);
 // Moves src's cells (and their elements) into dst at (col, row); src is left empty.
 void place(KOPGrid& dst, KOPGrid&& src, int col, int row);

@@ -281,6 +281,14 @@ TEST(LayoutTest, StackHoldsTwoHundredEntries) {
     EXPECT_NO_THROW(layout(repeat("LD E0.0", 199) + repeat("OLD", 197)));
 }
 
+TEST(LayoutTest, NetworkTooLargeToDrawFailsInsteadOfExhaustingMemory) {
+    // A row of 2,100 contacts in series with a column of 2,101 branches would need a grid of
+    // 4.4 million cells; the error comes before any of them is made.
+    const std::string row = "LD E0.0; " + repeat("U E0.1", 2100);
+    const std::string column = "LD E0.2; " + repeat("LD E0.3; OLD", 2100);
+    EXPECT_EQ(layoutError(row + column + "ULD"), translate("KOP-network too large"));
+}
+
 TEST(LayoutTest, CounterOnTheEmptyStartEntryTakesAPlainWire) {
     EXPECT_EQ(layout("LD E0.0; ZV Z1, 5"),
               "Network 1: 5x3\n"
