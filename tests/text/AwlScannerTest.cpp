@@ -167,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"latin1Umlaut", "LD E\xE4", unexpected(1, "ä")},
         // ... and a UTF-8 one as itself, not as its first byte.
         ErrorCase{"utf8Umlaut", "\nMOVW Zähler", unexpected(2, "ä")},
-        ErrorCase{"highByte", "\xFF", unexpected(1, "ÿ")}),
+        ErrorCase{"highByte", "\xFF", unexpected(1, "ÿ")},
+        // The Western code page, not Latin-1, below 0xA0; its five unused bytes keep their code.
+        ErrorCase{"westernEuro", "LD E\x80", unexpected(1, "€")},
+        ErrorCase{"westernQuote", "LD E\x84", unexpected(1, "„")},
+        ErrorCase{"westernUnused", "LD E\x81", unexpected(1, "\xC2\x81")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AwlScanner, EveryPunctuationOutsideTheWordCharactersIsUnexpected) {
