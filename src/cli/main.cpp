@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -57,7 +58,9 @@ int main(int argc, char** argv) {
     }
     const std::string command = args.front();
     args.erase(args.begin());
-    if (command == "--help" || command == "-h" || command == "help") {
+    const auto asksForHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
+    if (command == "--help" || command == "-h" || command == "help" ||
+        std::any_of(args.begin(), args.end(), asksForHelp)) {
         std::fputs(usage, stdout);
         return Success;
     }

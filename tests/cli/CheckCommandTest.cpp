@@ -109,3 +109,16 @@ TEST(CheckCommand, WrongArgumentsAreAUsageError) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CheckCommand, HelpAfterTheCommandPrintsTheUsage) {
+    for (const char* arguments : {"--help", "check --help", "run -h", "ladder x.awl --help"}) {
+        SCOPED_TRACE(arguments);
+        const CliResult r = cli(arguments);
+        EXPECT_NE(r.out.find("SYNOPSIS"), std::string::npos);
+        EXPECT_EQ(r.code, 0);
+    }
+}
+
+} // namespace
