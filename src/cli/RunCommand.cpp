@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -38,8 +39,10 @@ int runCommand(const std::vector<std::string>& args) {
         if (args[1] == "-") {
             script = &std::cin;
         } else {
-            file.open(args[1], std::ios::binary);
-            if (!file) {
+            std::error_code ec;
+            // A folder opens like a file and reads as empty: it would pass as a script.
+            if (!std::filesystem::is_directory(args[1], ec)) file.open(args[1], std::ios::binary);
+            if (!file.is_open()) {
                 std::fprintf(stderr, "zoksim-cli: cannot open script '%s'\n", args[1].c_str());
                 return BadUsage;
             }

@@ -30,8 +30,13 @@ bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-bool realsMatch(double got, double expected) {
+bool realsMatch(float read, const ScriptNumber& n) {
+    const double got = read;
+    const double expected = n.value;
     if (std::isnan(got) || std::isnan(expected)) return std::isnan(got) && std::isnan(expected);
+    // A relative tolerance of an infinity takes in everything; a text too large for a
+    // real reads as the infinity the program would store.
+    if (std::isinf(read) || std::isinf(n.single)) return read == n.single;
     if (got == expected) return true;
     return std::fabs(got - expected) <=
            realTolerance * std::max(std::fabs(got), std::fabs(expected));
@@ -94,7 +99,7 @@ public:
             const float r = guarded([&] { return p_->getReal(); });
             w.putFloat(r);
             got = w.take();
-            return realsMatch(r, n.value);
+            return realsMatch(r, n);
         }
         if (n.real)
             throw ScriptError{text_ + " is read as an integer; write " + text_ +
@@ -228,7 +233,7 @@ public:
         if (n.real) throw ScriptError{text_ + " is an integer, not '" + expected + "'"};
         const std::int64_t v = integer_();
         got = format(v);
-        return v == n.integer;
+        return v == n.whole;
     }
 
 private:
@@ -354,8 +359,11 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
         n.value = std::strtod(text.c_str(), nullptr);
     } else {
         n.integer = constant->getLong();
-        n.value = n.integer;
-        n.single = static_cast<float>(n.integer);
+        const auto* num = dynamic_cast<NumParameter*>(constant.get());
+        n.whole = num && num->negative() ? std::int64_t{n.integer}
+                                         : std::int64_t{static_cast<std::uint32_t>(n.integer)};
+        n.value = static_cast<double>(n.whole);
+        n.single = static_cast<float>(n.whole);
     }
     return n;
 }

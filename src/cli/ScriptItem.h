@@ -19,6 +19,7 @@ struct ScriptError {
 struct ScriptNumber {
     bool real = false;
     std::int32_t integer = 0; // the 32-bit value of an integer text
+    std::int64_t whole = 0;   // an integer text's number itself: 16#FFFFFFFF is 4294967295
     double value = 0;         // the number itself, for comparisons
     float single = 0;         // the number as the program would store a real
 };

@@ -76,10 +76,20 @@ std::vector<LineCase> lineCases() {
         {"poke VD0 0.1\nexpect VD0:R 0.1\nexpect VD0:R 0.10000005\nexpect VD0:R 0.1001",
          "line 4: expected VD0:R=0.1001, got +0.1\n", "", 1},
         {"poke VD0:R 3\nexpect VD0:R 3\nexpect VD0:R 16#3", "", "", 0},
+        // integers above 2^31 are the numbers themselves, not their 32-bit patterns
+        {"poke VD0:R 3000000000\nprint VD0:R\nexpect VD0:R 3000000000\nexpect VD0:R "
+         "-1294967296\npoke VD4:R 16#FFFFFFFF\nexpect VD4:R 4294967295",
+         "VD0:R=+3E+09\nline 4: expected VD0:R=-1294967296, got +3E+09\n", "", 1},
+        // an infinity equals only the same infinity
+        {"poke VD0:R 1E39\npoke VD4:R -1E39\nexpect VD0:R 1E39\nexpect VD0:R 5\nexpect VD4:R "
+         "1E39\nexpect VD4:R -1E39",
+         "line 4: expected VD0:R=5, got +INF\nline 5: expected VD4:R=1E39, got -INF\n", "", 1},
         {"poke T37 5\nexpect T37 1:5\nexpect T37 5\nexpect T37 0:5\nexpect T37 1:6",
          "line 4: expected T37=0:5, got 1:5\nline 5: expected T37=1:6, got 1:5\n", "", 1},
         {"expect plant.display 0.0004\nexpect plant.display 0.0006\nexpect plant.position -0",
          "line 2: expected plant.display=0.0006, got 0.000\n", "", 1},
+        {"joystick 0 66\nexpect asi.3.value0 -175\nexpect asi.3.value0 4294967121",
+         "line 3: expected asi.3.value0=4294967121, got -175\n", "", 1},
         // plant and bus items
         {"print plant.position plant.stroke plant.workpiece plant.display plant.speed plant.einls",
          "plant.position=0 plant.stroke=0 plant.workpiece=0 plant.display=0.000 plant.speed=0.000 "
@@ -250,6 +260,10 @@ TEST_F(RunCli, BadCommandLines) {
     EXPECT_EQ(noScript.err, "zoksim-cli: cannot open script 'nothere.zok'\n");
     EXPECT_EQ(noScript.out, "");
     EXPECT_EQ(noScript.code, 2);
+    // A folder opens like a file but has no lines: it must not pass as an empty script.
+    const CliResult folder = cli("run '" + lamp + "' .");
+    EXPECT_EQ(folder.err, "zoksim-cli: cannot open script '.'\n");
+    EXPECT_EQ(folder.code, 2);
 }
 
 TEST_F(RunCli, WithoutAScriptItRunsOneSecondAndPrintsTheOutputs) {
