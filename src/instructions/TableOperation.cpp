@@ -1,5 +1,8 @@
 #include "instructions/TableOperation.h"
 
+#include "core/CPUException.h"
+#include "text/Writer.h"
+
 #include "instructions/OperandRules.h"
 #include "instructions/OperandValue.h"
 #include "operands/Parameter.h"
@@ -25,7 +28,16 @@ void TableOperation::printLadderOperand(Writer& w, int pin, int mergedPin,
 void TableOperation::printLadderValue(Writer& w, int pin, int mergedPin, Parameter* merged) const {
     Parameter* p = pinOperand(pin, mergedPin, merged);
     char letter = p ? row_->pins.letter[pin - 1] : 0;
-    if (letter) printOperandValue(w, *p, letter);
+    if (!letter) return;
+    // An address outside its area loads but cannot be read; the scan reports that. A view
+    // painting the value must not fail for it: such a pin shows no value.
+    StringWriter value;
+    try {
+        printOperandValue(value, *p, letter);
+    } catch (const CPUException&) {
+        return;
+    }
+    w.putString(value.text());
 }
 
 InPlaceInfo TableOperation::inPlaceOperand() const {

@@ -118,5 +118,12 @@ TEST_F(LadderPins, MergedMoveReplacesTheInputPin) {
     EXPECT_EQ(w.text(), "");
 }
 
+TEST_F(LadderPins, OperandOutsideItsAreaShowsNoValue) {
+    // Such addresses load and fail only when the scan reads them; a view showing them must
+    // not fail.
+    EXPECT_EQ(pins("LD M100.0"), " M100.0=||||");
+    EXPECT_EQ(pins("MOVB VB5000, MB200"), "|| VB5000=|| MB200=");
+}
+
 } // namespace
 } // namespace zok
