@@ -264,13 +264,6 @@ std::optional<int> indexed(std::string_view name, std::string_view prefix, int c
     return n;
 }
 
-int nibble(const std::array<int, 4>& flags) {
-    int v = 0;
-    for (int i = 0; i < 4; ++i)
-        if (flags[static_cast<std::size_t>(i)] != 0) v |= 1 << i;
-    return v;
-}
-
 std::unique_ptr<ScriptItem> plantItem(Simulation& sim, const std::string& text,
                                       std::string_view name) {
     Target& t = sim.target();
@@ -330,8 +323,8 @@ std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
         if (d == nullptr)
             throw ScriptError{"the slave at bus " + where + " is not a digital slave: '" + text +
                               "'"};
-        if (field == "inputs") return integer([d] { return nibble(d->inputs); });
-        return integer([d] { return nibble(d->outputs); });
+        if (field == "inputs") return integer([d] { return DigitalASI::nibbleOf(d->inputs); });
+        return integer([d] { return DigitalASI::nibbleOf(d->outputs); });
     }
     auto* a = dynamic_cast<AnalogASI*>(slave);
     if (a == nullptr)

@@ -42,12 +42,8 @@ std::int32_t MemField::getLong(int address) {
 
 void MemField::setBit(int address, int bit, int value) {
     checkProtection();
-    int byte = getByte(address);
-    if (value)
-        byte |= 1 << bit;
-    else
-        byte &= ~(1 << bit);
-    setByte(address, byte);
+    setByte(address, withBits(static_cast<std::uint8_t>(getByte(address)),
+                              static_cast<std::uint8_t>(1u << bit), value));
 }
 
 void MemField::setByte(int address, int value) {
@@ -84,12 +80,8 @@ void SMField::setByte(int address, int value) {
 }
 
 void SMField::setBitSystem(int address, int bit, int value) {
-    int byte = getByte(address);
-    if (value)
-        byte |= 1 << bit;
-    else
-        byte &= ~(1 << bit);
-    setByteSystem(address, byte);
+    setByteSystem(address, withBits(static_cast<std::uint8_t>(getByte(address)),
+                                    static_cast<std::uint8_t>(1u << bit), value));
 }
 
 void SMField::setByteSystem(int address, int value) {

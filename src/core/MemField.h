@@ -4,6 +4,12 @@
 
 namespace zok {
 
+// The byte with the bits of mask set (value nonzero) or cleared; every bit write of the
+// engine, the areas' own and the direct ones of the hot path, comes down to this.
+constexpr std::uint8_t withBits(std::uint8_t byte, std::uint8_t mask, int value) noexcept {
+    return static_cast<std::uint8_t>(value ? byte | mask : byte & ~mask);
+}
+
 // A fixed-size, byte-addressed memory area; words and double words are big-endian.
 // Composite accessors reach the bytes only through the virtual getByte/setByte, so a
 // derived area's byte rules govern every width.

@@ -37,12 +37,8 @@ void ASISlave::describe(KOPDraw& d, int y) {
 }
 
 int DigitalASI::exchange(int out) {
-    int in = 0;
-    for (int i = 0; i < 4; ++i) {
-        outputs[static_cast<std::size_t>(i)] = (out >> i) & 1;
-        if (inputs[static_cast<std::size_t>(i)] != 0) in |= 1 << i;
-    }
-    return in;
+    for (int i = 0; i < 4; ++i) outputs[static_cast<std::size_t>(i)] = (out >> i) & 1;
+    return nibbleOf(inputs);
 }
 
 void DigitalASI::describe(KOPDraw& d, int y) {

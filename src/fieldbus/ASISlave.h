@@ -30,6 +30,14 @@ class DigitalASI : public ASISlave {
     int exchange(int out) override;
     void describe(KOPDraw& d, int y) override;
 
+    // Four flags as a nibble, D0 = bit 0.
+    static int nibbleOf(const std::array<int, 4>& flags) noexcept {
+        int v = 0;
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            if (flags[i] != 0) v |= 1 << i;
+        return v;
+    }
+
     std::array<int, 4> inputs{};
     std::array<int, 4> outputs{};
 };

@@ -61,7 +61,7 @@ public:
     }
     void set(Parameter& p, int value) const {
         if (writable_)
-            *byte_ = static_cast<std::uint8_t>(value ? *byte_ | mask_ : *byte_ & ~mask_);
+            *byte_ = withBits(*byte_, mask_, value);
         else
             p.setBit(value);
     }

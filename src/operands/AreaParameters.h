@@ -53,8 +53,7 @@ public:
     }
     void setBit(int value) override {
         if (directWrite_) {
-            auto mask = static_cast<std::uint8_t>(1u << bit_);
-            *direct_ = static_cast<std::uint8_t>(value ? *direct_ | mask : *direct_ & ~mask);
+            *direct_ = withBits(*direct_, static_cast<std::uint8_t>(1u << bit_), value);
             return;
         }
         area_->setBit(address_, bit_, value);
