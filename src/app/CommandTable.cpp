@@ -17,14 +17,10 @@ constexpr std::array fileItems{
 };
 
 constexpr std::array timerItems{
-    MenuItem{cmdSlower, "&Langsamer\t-"},
-    MenuItem{cmdFaster, "&Schneller\t+"},
-    MenuItem{cmdAutomatic, "&Automatisch"},
-    MenuItem{0, nullptr},
-    MenuItem{cmdManual, "&Manuell"},
-    MenuItem{cmdStep1, "&1ms\tF6"},
-    MenuItem{cmdStep10, "&10 ms\tF7"},
-    MenuItem{cmdStep100, "&100 ms\tF8"},
+    MenuItem{cmdSlower, "&Langsamer\t-"},   MenuItem{cmdFaster, "&Schneller\t+"},
+    MenuItem{cmdAutomatic, "&Automatisch"}, MenuItem{0, nullptr},
+    MenuItem{cmdManual, "&Manuell"},        MenuItem{cmdStep1, "&1ms\tF6"},
+    MenuItem{cmdStep10, "&10 ms\tF7"},      MenuItem{cmdStep100, "&100 ms\tF8"},
     MenuItem{cmdStep1000, "&1000 ms\tF9"},
 };
 
@@ -43,34 +39,31 @@ const std::array menuTable{
 };
 
 constexpr std::array acceleratorTable{
-    Accelerator{{' ', 0}, cmdSingleStep},
-    Accelerator{{'-', 0}, cmdSlower},
-    Accelerator{{'+', 0}, cmdFaster},
-    Accelerator{{0, 1}, cmdBusView},
-    Accelerator{{0, 2}, cmdLadderView},
-    Accelerator{{0, 3}, cmdLoad},
-    Accelerator{{0, 4}, cmdCPUView},
-    Accelerator{{0, 5}, cmdContinue},
-    Accelerator{{0, 6}, cmdStep1},
-    Accelerator{{0, 7}, cmdStep10},
-    Accelerator{{0, 8}, cmdStep100},
-    Accelerator{{0, 9}, cmdStep1000},
-    Accelerator{{0, 10}, cmdStop},
-    Accelerator{{0, 12}, cmdReset},
+    Accelerator{{' ', 0}, cmdSingleStep}, Accelerator{{'-', 0}, cmdSlower},
+    Accelerator{{'+', 0}, cmdFaster},     Accelerator{{0, 1}, cmdBusView},
+    Accelerator{{0, 2}, cmdLadderView},   Accelerator{{0, 3}, cmdLoad},
+    Accelerator{{0, 4}, cmdCPUView},      Accelerator{{0, 5}, cmdContinue},
+    Accelerator{{0, 6}, cmdStep1},        Accelerator{{0, 7}, cmdStep10},
+    Accelerator{{0, 8}, cmdStep100},      Accelerator{{0, 9}, cmdStep1000},
+    Accelerator{{0, 10}, cmdStop},        Accelerator{{0, 12}, cmdReset},
 };
 
 } // namespace
 
-std::span<const Menu> menus() { return menuTable; }
+std::span<const Menu> menus() {
+    return menuTable;
+}
 
-std::span<const Accelerator> accelerators() { return acceleratorTable; }
+std::span<const Accelerator> accelerators() {
+    return acceleratorTable;
+}
 
 std::optional<int> acceleratorCommand(KeyStroke key) {
     for (const Accelerator& a : acceleratorTable) {
-        bool match = a.key.functionKey != 0 ? key.functionKey == a.key.functionKey
-                                            : key.functionKey == 0 && key.character == a.key.character;
-        if (match)
-            return a.command;
+        bool match = a.key.functionKey != 0
+                         ? key.functionKey == a.key.functionKey
+                         : key.functionKey == 0 && key.character == a.key.character;
+        if (match) return a.command;
     }
     return std::nullopt;
 }

@@ -18,7 +18,9 @@ namespace {
 
 constexpr std::uint32_t slowest = 1000;
 
-bool automaticClock() { return manualClock == -1; }
+bool automaticClock() {
+    return manualClock == -1;
+}
 
 } // namespace
 
@@ -28,39 +30,47 @@ MainWindow::MainWindow(Simulation& simulation, Shell& shell)
 MainWindow::~MainWindow() {
     // Views that outlive the logic must not clear variables that are gone.
     for (InfoWnd* view : {kopWindow, asiWindow, cpuWindow})
-        if (view != nullptr)
-            view->handleSlot = nullptr;
+        if (view != nullptr) view->handleSlot = nullptr;
 }
 
 bool MainWindow::isEnabled(int id) const {
     switch (id) {
-    case cmdSlower: return automaticClock() && slowdown <= slowest - 1;
-    case cmdFaster: return automaticClock() && slowdown > 1;
+    case cmdSlower:
+        return automaticClock() && slowdown <= slowest - 1;
+    case cmdFaster:
+        return automaticClock() && slowdown > 1;
     case cmdContinue:
-    case cmdSingleStep: return runFlag == 0;
-    case cmdStop: return runFlag != 0;
-    case cmdLadderView: return kopWindow == nullptr;
-    case cmdBusView: return asiWindow == nullptr;
-    case cmdCPUView: return cpuWindow == nullptr;
-    case cmdAutomatic: return !automaticClock();
-    case cmdManual: return automaticClock();
+    case cmdSingleStep:
+        return runFlag == 0;
+    case cmdStop:
+        return runFlag != 0;
+    case cmdLadderView:
+        return kopWindow == nullptr;
+    case cmdBusView:
+        return asiWindow == nullptr;
+    case cmdCPUView:
+        return cpuWindow == nullptr;
+    case cmdAutomatic:
+        return !automaticClock();
+    case cmdManual:
+        return automaticClock();
     case cmdStep1:
     case cmdStep10:
     case cmdStep100:
-    case cmdStep1000: return !automaticClock();
-    default: return true;
+    case cmdStep1000:
+        return !automaticClock();
+    default:
+        return true;
     }
 }
 
 void MainWindow::command(int id) {
-    if (isEnabled(id))
-        execute(id);
+    if (isEnabled(id)) execute(id);
 }
 
 bool MainWindow::accelerator(KeyStroke key) {
     std::optional<int> id = acceleratorCommand(key);
-    if (!id)
-        return false;
+    if (!id) return false;
     command(*id);
     return true;
 }
@@ -68,49 +78,69 @@ bool MainWindow::accelerator(KeyStroke key) {
 void MainWindow::execute(int id) {
     switch (id) {
     case cmdLoad:
-        if (std::optional<std::string> path = shell_.askProgramFile())
-            loadProgram(*path);
+        if (std::optional<std::string> path = shell_.askProgramFile()) loadProgram(*path);
         break;
     case cmdSlower:
-        if (slowdown < slowest)
-            ++slowdown;
+        if (slowdown < slowest) ++slowdown;
         break;
-    case cmdQuit: shell_.quit(); break;
+    case cmdQuit:
+        shell_.quit();
+        break;
     case cmdFaster:
-        if (slowdown > 1)
-            --slowdown;
+        if (slowdown > 1) --slowdown;
         break;
-    case cmdContinue: runFlag = 1; break;
-    case cmdStop: runFlag = 0; break;
-    case cmdSingleStep: singleStep(); break;
-    case cmdLadderView: openLadderView(); break;
-    case cmdReset: guarded(false, [&] { sim_.reset(); }); break;
-    case cmdAutomatic: manualClock = -1; break;
-    case cmdManual: manualClock = 0; break;
-    case cmdStep1: manualClock += 1; break;
-    case cmdStep10: manualClock += 10; break;
-    case cmdStep100: manualClock += 100; break;
-    case cmdStep1000: manualClock += 1000; break;
+    case cmdContinue:
+        runFlag = 1;
+        break;
+    case cmdStop:
+        runFlag = 0;
+        break;
+    case cmdSingleStep:
+        singleStep();
+        break;
+    case cmdLadderView:
+        openLadderView();
+        break;
+    case cmdReset:
+        guarded(false, [&] { sim_.reset(); });
+        break;
+    case cmdAutomatic:
+        manualClock = -1;
+        break;
+    case cmdManual:
+        manualClock = 0;
+        break;
+    case cmdStep1:
+        manualClock += 1;
+        break;
+    case cmdStep10:
+        manualClock += 10;
+        break;
+    case cmdStep100:
+        manualClock += 100;
+        break;
+    case cmdStep1000:
+        manualClock += 1000;
+        break;
     case cmdBusView:
-        guarded(false, [&] { openView("ASI", std::make_unique<ASIInfo>(sim_.master()), asiWindow); });
+        guarded(false,
+                [&] { openView("ASI", std::make_unique<ASIInfo>(sim_.master()), asiWindow); });
         break;
     case cmdCPUView:
         guarded(false, [&] { openView("CPU", std::make_unique<CPUInfo>(sim_.cpu()), cpuWindow); });
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void MainWindow::timerTick() {
-    if (runFlag == 0)
-        return;
-    if (guarded(true, [&] { sim_.tick(); }))
-        shell_.invalidate();
+    if (runFlag == 0) return;
+    if (guarded(true, [&] { sim_.tick(); })) shell_.invalidate();
 }
 
 void MainWindow::singleStep() {
-    if (guarded(true, [&] { sim_.singleStep(); }))
-        shell_.invalidate();
+    if (guarded(true, [&] { sim_.singleStep(); })) shell_.invalidate();
 }
 
 void MainWindow::loadProgram(const std::string& path) {
@@ -138,8 +168,7 @@ void MainWindow::openLadderView() {
 
 void MainWindow::closeViews() {
     for (InfoWnd** slot : {&kopWindow, &asiWindow, &cpuWindow}) {
-        if (*slot != nullptr)
-            shell_.closeView(**slot);
+        if (*slot != nullptr) shell_.closeView(**slot);
         *slot = nullptr;
     }
 }
@@ -160,8 +189,7 @@ void MainWindow::clicked(Control control) {
     guarded(false, [&] { panel.clicked(control); });
 }
 
-template <class Action>
-bool MainWindow::guarded(bool stopsRun, Action&& action) {
+template <class Action> bool MainWindow::guarded(bool stopsRun, Action&& action) {
     std::string message;
     try {
         action();
@@ -172,8 +200,7 @@ bool MainWindow::guarded(bool stopsRun, Action&& action) {
         message = e.what();
     }
     // Cleared before the box: ticks that arrive while it is open must find the run stopped.
-    if (stopsRun)
-        runFlag = 0;
+    if (stopsRun) runFlag = 0;
     shell_.showError(message);
     return false;
 }

@@ -54,8 +54,7 @@ private:
     void closeViews();
     void openLadderView();
     // Runs the action; an error is shown, and stops the run first when it says so.
-    template <class Action>
-    bool guarded(bool stopsRun, Action&& action);
+    template <class Action> bool guarded(bool stopsRun, Action&& action);
 
     Simulation& sim_;
     Shell& shell_;

@@ -14,8 +14,12 @@ constexpr Color textBackground{170, 170, 170};
 constexpr int lampSize = 62;
 constexpr int columnStep = 70;
 
-constexpr Control workpieceBox(int b) { return {ControlKind::WorkpieceBox, b}; }
-constexpr Control areaButton(int m) { return {ControlKind::AreaButton, m}; }
+constexpr Control workpieceBox(int b) {
+    return {ControlKind::WorkpieceBox, b};
+}
+constexpr Control areaButton(int m) {
+    return {ControlKind::AreaButton, m};
+}
 
 constexpr std::array controlTable{
     PlantPanel::ControlLayout{{ControlKind::Group, 0}, "Werkstück", {575, 395, 160, 120}, false},
@@ -31,16 +35,25 @@ constexpr std::array controlTable{
     PlantPanel::ControlLayout{areaButton(3), "Bereich 3", {180, 380, 100, 20}, false},
 };
 
-void label(Canvas& c, int x, int y, const char* s) { c.text(x, y, s, textBackground); }
+void label(Canvas& c, int x, int y, const char* s) {
+    c.text(x, y, s, textBackground);
+}
 
-const Rect& lamp(int on) { return on != 0 ? sprite::lampOn : sprite::lampOff; }
-const Rect& lever(int on) { return on != 0 ? sprite::switchOn : sprite::switchOff; }
+const Rect& lamp(int on) {
+    return on != 0 ? sprite::lampOn : sprite::lampOff;
+}
+const Rect& lever(int on) {
+    return on != 0 ? sprite::switchOn : sprite::switchOff;
+}
 
 } // namespace
 
-PlantPanel::PlantPanel(Target& target, Shell& shell) : inputs(target), target_(target), shell_(shell) {}
+PlantPanel::PlantPanel(Target& target, Shell& shell)
+    : inputs(target), target_(target), shell_(shell) {}
 
-std::span<const PlantPanel::ControlLayout> PlantPanel::controls() { return controlTable; }
+std::span<const PlantPanel::ControlLayout> PlantPanel::controls() {
+    return controlTable;
+}
 
 void PlantPanel::paint(Canvas& c) {
     const Target& t = target_;
@@ -51,22 +64,26 @@ void PlantPanel::paint(Canvas& c) {
     label(c, 20, 90, "Led7");
     label(c, 520, 90, "Led0");
     for (int i = 0; i < 8; ++i)
-        c.sprite(lamp(t.localOutputs[static_cast<std::size_t>(7 - i)]), {10 + columnStep * i, 130, lampSize, lampSize});
+        c.sprite(lamp(t.localOutputs[static_cast<std::size_t>(7 - i)]),
+                 {10 + columnStep * i, 130, lampSize, lampSize});
 
     label(c, 20, 200, "Swt7");
     label(c, 520, 200, "Swt0");
     for (int i = 0; i < 8; ++i)
-        c.sprite(lever(t.localInputs[static_cast<std::size_t>(7 - i)]), {10 + columnStep * i, 240, lampSize, lampSize});
+        c.sprite(lever(t.localInputs[static_cast<std::size_t>(7 - i)]),
+                 {10 + columnStep * i, 240, lampSize, lampSize});
 
     label(c, 300, 310, "Lampe3");
     label(c, 500, 310, "Lampe0");
     for (int i = 0; i < 4; ++i)
-        c.sprite(lamp(t.digital1->outputs[static_cast<std::size_t>(3 - i)]), {290 + columnStep * i, 350, lampSize, lampSize});
+        c.sprite(lamp(t.digital1->outputs[static_cast<std::size_t>(3 - i)]),
+                 {290 + columnStep * i, 350, lampSize, lampSize});
 
     label(c, 300, 420, "Taste3");
     label(c, 500, 420, "Taste0");
     for (int i = 0; i < 4; ++i)
-        c.sprite(lever(t.buttons[static_cast<std::size_t>(3 - i)]), {290 + columnStep * i, 460, lampSize, lampSize});
+        c.sprite(lever(t.buttons[static_cast<std::size_t>(3 - i)]),
+                 {290 + columnStep * i, 460, lampSize, lampSize});
 
     for (int y : {63, 93, 143, 264})
         c.sprite(sprite::sensorMark, {630, y, 24, 12});
@@ -81,7 +98,8 @@ void PlantPanel::paint(Canvas& c) {
 
     char height[32];
     std::snprintf(height, sizeof height, "%04.1fcm",
-                  (Target::positionMax - t.position) / static_cast<double>(Target::positionMax) * 26.0);
+                  (Target::positionMax - t.position) / static_cast<double>(Target::positionMax) *
+                      26.0);
     label(c, 660, 4, height);
 
     c.sprite(sprite::display, {10, 310, 71, 33});
@@ -96,7 +114,8 @@ void PlantPanel::paint(Canvas& c) {
     c.sprite(sprite::tubeSegment, {580, 14, 32, 300});
     c.sprite(sprite::tubeBottom, {580, 314, 32, 4});
     c.sprite(sprite::arrowButtons, {580, 318, 32, 36});
-    int carriageY = 14 + static_cast<int>(t.position / static_cast<double>(Target::positionMax) * 288);
+    int carriageY =
+        14 + static_cast<int>(t.position / static_cast<double>(Target::positionMax) * 288);
     c.sprite(sprite::carriage, {580, carriageY, 32, 12});
 
     c.sprite(sprite::cylinder, {670, 270, 42, 62});
@@ -120,14 +139,12 @@ void PlantPanel::syncCheckBoxes() {
 void PlantPanel::mouseDown(int x, int y) {
     if (y >= 240 && y <= 302 && x <= 570) {
         int n = x - 10;
-        if (n < 0 || n > 559)
-            return;
+        if (n < 0 || n > 559) return;
         typeChar(static_cast<char>('7' - n / columnStep));
     }
     if (y >= 460 && y <= 522 && x >= 290 && x <= 570) {
         int n = x - 290;
-        if (n > 279)
-            return;
+        if (n > 279) return;
         typeChar(static_cast<char>('D' - n / columnStep));
     }
     if (x >= 580 && x <= 612 && y >= 318 && y <= 354) {
@@ -142,18 +159,15 @@ void PlantPanel::mouseDown(int x, int y) {
         inputs.setJoystick(x - 88, y - 428);
         shell_.invalidate();
     }
-    if (x >= 620 && x <= 642 && y >= 318 && y <= 330)
-        typeChar('E');
+    if (x >= 620 && x <= 642 && y >= 318 && y <= 330) typeChar('E');
 }
 
 void PlantPanel::typeChar(char c) {
-    if (inputs.typeChar(c))
-        shell_.invalidate();
+    if (inputs.typeChar(c)) shell_.invalidate();
 }
 
 void PlantPanel::keyDown(PanelInputs::Key key) {
-    if (inputs.keyDown(key))
-        shell_.invalidate();
+    if (inputs.keyDown(key)) shell_.invalidate();
 }
 
 void PlantPanel::clicked(Control control) {

@@ -37,8 +37,12 @@ constexpr std::array cells{
     SpriteCell{"cylinder", sprite::cylinder},
 };
 
-double centreX(const Rect& r) { return r.x + r.width / 2.0; }
-double centreY(const Rect& r) { return r.y + r.height / 2.0; }
+double centreX(const Rect& r) {
+    return r.x + r.width / 2.0;
+}
+double centreY(const Rect& r) {
+    return r.y + r.height / 2.0;
+}
 
 void lamp(Picture& p, const Rect& r, Color face) {
     p.disc(centreX(r), centreY(r), r.width / 2.0, black);
@@ -72,12 +76,13 @@ void arrowPanel(Picture& p, const Rect& r) {
 
 } // namespace
 
-std::span<const SpriteCell> spriteCells() { return cells; }
+std::span<const SpriteCell> spriteCells() {
+    return cells;
+}
 
 const char* spriteCellName(const Rect& source) {
     for (const SpriteCell& c : cells)
-        if (c.source == source)
-            return c.name;
+        if (c.source == source) return c.name;
     return nullptr;
 }
 
@@ -100,7 +105,8 @@ Picture makeSpriteSheet() {
     p.fill(einLSSet, red);
     p.fill(einLSClear, green);
     p.fill(sensorMark, black);
-    // The cylinder's walls: left, right and bottom, two pixels each; the top stays open for the rod.
+    // The cylinder's walls: left, right and bottom, two pixels each; the top stays open for the
+    // rod.
     p.fill({cylinder.x, cylinder.y, 2, cylinder.height}, blue);
     p.fill({cylinder.x + cylinder.width - 2, cylinder.y, 2, cylinder.height}, blue);
     p.fill({cylinder.x, cylinder.y + cylinder.height - 2, cylinder.width, 2}, blue);
@@ -112,7 +118,8 @@ Picture makeAppIcon(int size) {
     Picture p(size, size, Color{0, 0, 0});
     double s = size / 32.0;
     auto box = [&](double x, double y, double w, double h) {
-        return Rect{static_cast<int>(x * s), static_cast<int>(y * s), static_cast<int>(w * s + 0.5), static_cast<int>(h * s + 0.5)};
+        return Rect{static_cast<int>(x * s), static_cast<int>(y * s), static_cast<int>(w * s + 0.5),
+                    static_cast<int>(h * s + 0.5)};
     };
     p.fill(box(0, 0, 32, 32), windowColor);
     p.fill(box(1, 3, 30, 26), Color{40, 48, 64});

@@ -5,12 +5,23 @@ namespace zok::cli {
 void appendXmlText(std::string& out, const char* text) {
     for (const char* p = text ? text : ""; *p; ++p) {
         switch (*p) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += *p;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += *p;
         }
     }
 }
@@ -43,7 +54,8 @@ std::string SvgDraw::document(int width, int height) const {
     out += lines_;
     out += "</g>\n";
     out += "<g fill=\"black\" font-family=\"'Courier New', 'Liberation Mono', monospace\" "
-           "font-size=\"" + fontSize + "px\" xml:space=\"preserve\" style=\"white-space:pre\">\n";
+           "font-size=\"" +
+           fontSize + "px\" xml:space=\"preserve\" style=\"white-space:pre\">\n";
     out += texts_;
     out += "</g>\n</svg>\n";
     return out;

@@ -13,7 +13,7 @@ class IO;
 class Parameter;
 
 class CPU {
-  public:
+public:
     static constexpr int timerCount = 128;
     static constexpr int counterCount = 256;
     static constexpr int stackSize = 200;
@@ -103,7 +103,7 @@ class CPU {
     std::int64_t nodesThisScan = 0;
     int callDepth = 0;
 
-  private:
+private:
     [[noreturn]] static void overflow();
     void advanceFastTimers();
 };

@@ -8,7 +8,7 @@ class ASIMaster;
 // The bus status view: the master's status line and a five-line block per address 1..31.
 // Reads the live state at every paint.
 class ASIInfo : public InfoDraw {
-  public:
+public:
     explicit ASIInfo(ASIMaster& master) : master(&master) {}
 
     int width(KOPDraw& d) override;

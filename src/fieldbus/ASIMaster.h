@@ -11,7 +11,7 @@ class ASISlave;
 // The slaves by bus address 0..31; the table does not own them. Address 0 may hold an entry
 // but is never exchanged.
 class SlaveTable {
-  public:
+public:
     static constexpr int size = 32;
 
     // A later slave at the same address replaces the earlier one. Raises CPUException for an
@@ -22,7 +22,7 @@ class SlaveTable {
     // The slave at the address, or null (also for an address outside 0..31).
     ASISlave* at(int address) const noexcept;
 
-  private:
+private:
     std::array<ASISlave*, size> entries_{};
 };
 
@@ -30,7 +30,7 @@ class SlaveTable {
 // (A2.0..A2.4 bank, A2.7 run); every other bit goes through to the device behind it. The
 // analog words AEW0..AEW14 / AAW0..AAW14 are its word area of slave nibbles.
 class ASIMaster : public IO {
-  public:
+public:
     static constexpr int statusByte = 2;
     static constexpr int readyBit = 1;
     static constexpr int runBit = 7;
@@ -65,7 +65,7 @@ class ASIMaster : public IO {
     std::array<std::uint16_t, wordCount> outputWords{};
     SlaveTable slaves;
 
-  private:
+private:
     bool wordAreaOpen(int address) const noexcept;
 };
 

@@ -37,7 +37,8 @@ void ASISlave::describe(KOPDraw& d, int y) {
 }
 
 int DigitalASI::exchange(int out) {
-    for (int i = 0; i < 4; ++i) outputs[static_cast<std::size_t>(i)] = (out >> i) & 1;
+    for (int i = 0; i < 4; ++i)
+        outputs[static_cast<std::size_t>(i)] = (out >> i) & 1;
     return nibbleOf(inputs);
 }
 

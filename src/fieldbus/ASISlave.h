@@ -8,7 +8,7 @@ class KOPDraw;
 
 // A bus slave at one address 1..31. A nibble on the bus is an int 0..15.
 class ASISlave {
-  public:
+public:
     explicit ASISlave(int address) : address(address) {}
     virtual ~ASISlave() = default;
     ASISlave(const ASISlave&) = delete;
@@ -24,7 +24,7 @@ class ASISlave {
 
 // Four inputs to the program (set by the plant) and four outputs from it.
 class DigitalASI : public ASISlave {
-  public:
+public:
     using ASISlave::ASISlave;
 
     int exchange(int out) override;
@@ -45,7 +45,7 @@ class DigitalASI : public ASISlave {
 // What both analog kinds share: two channels moved over the bus in 3-bit pieces under a
 // toggle-bit handshake. Bit 3 of a nibble is the toggle bit, bits 0..2 the field.
 class AnalogASI : public ASISlave {
-  public:
+public:
     void describe(KOPDraw& d, int y) override;
 
     int value0 = 0;
@@ -54,16 +54,16 @@ class AnalogASI : public ASISlave {
     int state = 7;
     int toggle = 1; // toggle bit expected from the master next
 
-  protected:
+protected:
     AnalogASI(int address, const char* kindName) : ASISlave(address), kindName_(kindName) {}
 
-  private:
+private:
     const char* kindName_;
 };
 
 // Sends value0 and value1 to the master: channel number, four pieces, status.
 class AnalogInASI : public AnalogASI {
-  public:
+public:
     explicit AnalogInASI(int address) : AnalogASI(address, "Analog Eingabe Slave") {}
 
     int exchange(int out) override;
@@ -75,7 +75,7 @@ class AnalogInASI : public AnalogASI {
 // Receives value0 and value1 from the master; a value not refreshed within 5000 ms of the
 // clock falls back to 0.
 class AnalogOutASI : public AnalogASI {
-  public:
+public:
     explicit AnalogOutASI(int address) : AnalogASI(address, "Analog Ausgabe Slave") {}
 
     int exchange(int out) override;

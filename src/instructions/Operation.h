@@ -22,9 +22,9 @@ enum class LadderKind : int {
 
 // The in-place form OUT := OUT op IN that lets the ladder merge a preceding move.
 struct InPlaceInfo {
-    int pin = 0;                   // 0: none; 3: the input pin that shows the accumulated value
-    Parameter* operand = nullptr;  // both input and output; one of the operation's own
-    int width = 0;                 // 0 byte, 1 word, 2 double word or real
+    int pin = 0;                  // 0: none; 3: the input pin that shows the accumulated value
+    Parameter* operand = nullptr; // both input and output; one of the operation's own
+    int width = 0;                // 0 byte, 1 word, 2 double word or real
 };
 
 // One instruction of a program; owns its operands.
@@ -45,10 +45,16 @@ public:
     virtual void validate() = 0;
     virtual LadderKind ladderKind() const = 0;
     virtual void printLadderOperand(Writer& w, int pin, int mergedPin, Parameter* merged) const {
-        (void)w; (void)pin; (void)mergedPin; (void)merged;
+        (void)w;
+        (void)pin;
+        (void)mergedPin;
+        (void)merged;
     }
     virtual void printLadderValue(Writer& w, int pin, int mergedPin, Parameter* merged) const {
-        (void)w; (void)pin; (void)mergedPin; (void)merged;
+        (void)w;
+        (void)pin;
+        (void)mergedPin;
+        (void)merged;
     }
     virtual InPlaceInfo inPlaceOperand() const { return {}; }
 

@@ -12,7 +12,7 @@ namespace zok {
 // The machine the program drives. It serves the controller's local bytes E0/E1 and A0/A1
 // (through the master) and talks to everything else through its bus slaves.
 class Target : public IO {
-  public:
+public:
     // Workpiece flags (the panel's "Werkstück" check boxes).
     static constexpr int ejectable = 0;
     static constexpr int glassVisible = 1;

@@ -11,7 +11,9 @@ namespace zok {
 
 // Chains are built with loops and a tail pointer: a network may hold millions of lines.
 
-void AwlParser::advance() { current = scanner->next(); }
+void AwlParser::advance() {
+    current = scanner->next();
+}
 
 void AwlParser::expect(Token token, const char* error) {
     advance();
@@ -124,8 +126,8 @@ std::unique_ptr<Operation> AwlParser::parseInstruction() {
     };
     std::unique_ptr<Operation> operation;
     try {
-        operation = createOperation(*cpu, mnemonic, arg(operands[0]), arg(operands[1]),
-                                    arg(operands[2]));
+        operation =
+            createOperation(*cpu, mnemonic, arg(operands[0]), arg(operands[1]), arg(operands[2]));
         operation->validate();
     } catch (const CPUException& error) {
         fail(error.message());

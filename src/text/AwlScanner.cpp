@@ -24,6 +24,8 @@ std::string AwlScanner::text() const {
                        static_cast<std::size_t>(lexer->YYLeng() - lexer->textOffset));
 }
 
-int AwlScanner::line() const { return lexer->lineno(); }
+int AwlScanner::line() const {
+    return lexer->lineno();
+}
 
 } // namespace zok

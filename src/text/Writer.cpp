@@ -6,7 +6,8 @@ namespace zok {
 
 void Writer::putString(const char* text) {
     if (!text) return;
-    for (; *text; ++text) putChar(*text);
+    for (; *text; ++text)
+        putChar(*text);
 }
 
 void Writer::putNumber(unsigned base, std::uint32_t value) {
@@ -19,7 +20,8 @@ void Writer::putNumber(unsigned base, std::uint32_t value) {
         buf[n++] = digits[value % base];
         value /= base;
     } while (value != 0);
-    while (n > 0) putChar(buf[--n]);
+    while (n > 0)
+        putChar(buf[--n]);
 }
 
 void Writer::putUnsigned(std::uint32_t value) {

@@ -9,7 +9,7 @@ class MemField;
 // The CPU status view: the accumulators and hex dumps of the M, S and V areas, read live
 // at every paint.
 class CPUInfo : public InfoDraw {
-  public:
+public:
     explicit CPUInfo(CPU& cpu) : cpu(&cpu) {}
 
     int width(KOPDraw& d) override;
@@ -18,7 +18,7 @@ class CPUInfo : public InfoDraw {
 
     CPU* cpu;
 
-  private:
+private:
     // One line per 16 bytes from y on; returns the y below the last row.
     static int dumpArea(KOPDraw& d, MemField& area, int y);
 };

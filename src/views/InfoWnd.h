@@ -8,7 +8,17 @@ class KOPDraw;
 
 enum class ScrollAxis { Horizontal, Vertical };
 
-enum class ScrollRequest { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Top, Bottom, EndScroll };
+enum class ScrollRequest {
+    LineUp,
+    LineDown,
+    PageUp,
+    PageDown,
+    ThumbPosition,
+    ThumbTrack,
+    Top,
+    Bottom,
+    EndScroll
+};
 
 enum class ViewKey { PageUp, PageDown, End, Home, Up, Down, Left, Right };
 

@@ -17,7 +17,10 @@ public:
     virtual void text(int x, int y, const char* s) = 0;
     // The part of the content that will be seen, in content coordinates; a surface that
     // does not know answers false and gets everything drawn.
-    virtual bool visibleRect(VisibleRect& r) { (void)r; return false; }
+    virtual bool visibleRect(VisibleRect& r) {
+        (void)r;
+        return false;
+    }
 };
 
 } // namespace zok

@@ -129,15 +129,24 @@ void CounterKOPE::draw(KOPDraw& d, int x, int y) const {
 
 std::unique_ptr<KOPE> makeElement(const Operation& op, InPlaceInfo merge) {
     switch (op.ladderKind()) {
-    case LadderKind::Contact: return std::make_unique<KontaktKOPE>(&op, merge);
-    case LadderKind::Coil: return std::make_unique<SpuleKOPE>(&op, merge);
-    case LadderKind::Label: return std::make_unique<LableKOPE>(&op, merge);
-    case LadderKind::TimerBox: return std::make_unique<TimerKOPE>(&op, merge);
-    case LadderKind::OneInputBox: return std::make_unique<Box1KOPE>(&op, merge);
-    case LadderKind::TwoInputBox: return std::make_unique<Box2KOPE>(&op, merge);
-    case LadderKind::UpDownCounter: return std::make_unique<CounterKOPE>(4, &op, merge);
-    case LadderKind::UpCounter: return std::make_unique<CounterKOPE>(3, &op, merge);
-    case LadderKind::NoElement: break;
+    case LadderKind::Contact:
+        return std::make_unique<KontaktKOPE>(&op, merge);
+    case LadderKind::Coil:
+        return std::make_unique<SpuleKOPE>(&op, merge);
+    case LadderKind::Label:
+        return std::make_unique<LableKOPE>(&op, merge);
+    case LadderKind::TimerBox:
+        return std::make_unique<TimerKOPE>(&op, merge);
+    case LadderKind::OneInputBox:
+        return std::make_unique<Box1KOPE>(&op, merge);
+    case LadderKind::TwoInputBox:
+        return std::make_unique<Box2KOPE>(&op, merge);
+    case LadderKind::UpDownCounter:
+        return std::make_unique<CounterKOPE>(4, &op, merge);
+    case LadderKind::UpCounter:
+        return std::make_unique<CounterKOPE>(3, &op, merge);
+    case LadderKind::NoElement:
+        break;
     }
     return nullptr;
 }

@@ -20,8 +20,8 @@ public:
     // (x, y): the top-left corner of the element's top-left cell, in pixels.
     virtual void draw(KOPDraw& d, int x, int y) const = 0;
 
-    int width;  // in cells
-    int height; // in cells
+    int width;         // in cells
+    int height;        // in cells
     InPlaceInfo merge; // pin 0 unless a move was merged into this element
     const Operation* op;
 

@@ -70,9 +70,11 @@ void grow(KOPGrid& grid, int cols, int rows) {
     rows = std::max(rows, grid.rows);
     if (static_cast<long long>(cols) * rows > maxGridCells) raise("KOP-network too large");
     if (cols != grid.cols)
-        for (auto& row : grid.cells) row.resize(cols);
+        for (auto& row : grid.cells)
+            row.resize(cols);
     grid.cells.resize(rows);
-    for (int r = grid.rows; r < rows; ++r) grid.cells[r].resize(cols);
+    for (int r = grid.rows; r < rows; ++r)
+        grid.cells[r].resize(cols);
     grid.cols = cols;
     grid.rows = rows;
 }
@@ -100,7 +102,8 @@ KOPGrid wrapElement(std::unique_ptr<KOPE> element) {
     KOPGrid grid;
     grow(grid, element->width, element->height);
     for (auto& row : grid.cells)
-        for (auto& c : row) c.use = CoveredCell;
+        for (auto& c : row)
+            c.use = CoveredCell;
     grid.cell(0, 0).use = ElementCell;
     grid.cell(0, 0).element = std::move(element);
     return grid;
@@ -140,8 +143,10 @@ void appendParallel(KOPGrid& dst, KOPGrid&& src, GridPos& p, GridPos q) {
     pasteBelow(dst, std::move(src), q);
     // The shorter branch is drawn out with wire to where the longer one ends.
     const int m = std::max(p.col, q.col);
-    for (int c = p.col; c < m; ++c) markWire(dst, c, p.row);
-    for (int c = q.col; c < m; ++c) markWire(dst, c, q.row);
+    for (int c = p.col; c < m; ++c)
+        markWire(dst, c, p.row);
+    for (int c = q.col; c < m; ++c)
+        markWire(dst, c, q.row);
     if (m > 0)
         for (int r = p.row; r <= q.row; ++r) {
             KOPCell& c = reach(dst, r, m - 1);
@@ -153,7 +158,8 @@ void appendParallel(KOPGrid& dst, KOPGrid&& src, GridPos& p, GridPos q) {
 
 void joinCounterInputs(KOPGrid& g1, KOPGrid& g2, KOPGrid* g3, KOPGrid&& counter, GridPos& p1,
                        GridPos& p2, GridPos* p3, GridPos counterPos) {
-    do appendWire(g1, p1);
+    do
+        appendWire(g1, p1);
     while (p1.col < g1.cols - 1);
 
     const bool ownSecond = &g2 != &g1;
@@ -163,7 +169,8 @@ void joinCounterInputs(KOPGrid& g1, KOPGrid& g2, KOPGrid* g3, KOPGrid&& counter,
         appendWire(g1, p2);
     }
     grow(g1, g1.cols + 1, g1.rows);
-    while (p2.col < g1.cols) appendWire(g1, p2);
+    while (p2.col < g1.cols)
+        appendWire(g1, p2);
     joinRightBelow(g1, p1, p2);
 
     if (g3) {
@@ -175,12 +182,15 @@ void joinCounterInputs(KOPGrid& g1, KOPGrid& g2, KOPGrid* g3, KOPGrid&& counter,
             appendWire(g1, *p3);
         }
         grow(g1, g1.cols + 1, g1.rows);
-        while (p3->col < g1.cols) appendWire(g1, *p3);
+        while (p3->col < g1.cols)
+            appendWire(g1, *p3);
         joinRightBelow(g1, p2, *p3);
     }
 
-    while (p1.col < g1.cols) appendWire(g1, p1);
-    while (p2.col < g1.cols) appendWire(g1, p2);
+    while (p1.col < g1.cols)
+        appendWire(g1, p1);
+    while (p2.col < g1.cols)
+        appendWire(g1, p2);
     appendSeries(g1, std::move(counter), p1, counterPos);
 }
 

@@ -216,7 +216,8 @@ void drawEntry(KOPDraw& d, const KOPNetEntry& e, int y) {
 
 KOPNetEntry::~KOPNetEntry() {
     std::unique_ptr<KOPNetEntry> rest = std::move(next);
-    while (rest) rest = std::move(rest->next);
+    while (rest)
+        rest = std::move(rest->next);
 }
 
 std::optional<std::string> operandText(const Parameter* operand) {

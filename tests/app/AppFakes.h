@@ -27,8 +27,7 @@ public:
 
     void showError(const std::string& text) override {
         errors.push_back(text);
-        if (onError)
-            onError();
+        if (onError) onError();
     }
     std::optional<std::string> askProgramFile() override {
         ++dialogs;
@@ -46,8 +45,7 @@ public:
 
     InfoWnd* view(const std::string& title) {
         for (View& v : views)
-            if (v.title == title)
-                return v.view.get();
+            if (v.title == title) return v.view.get();
         return nullptr;
     }
 
@@ -65,16 +63,18 @@ public:
 class RecordingCanvas : public Canvas {
 public:
     void text(int x, int y, std::string_view s, std::optional<Color> background) override {
-        std::string line = "text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(s);
+        std::string line =
+            "text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(s);
         if (background)
-            line += " on " + std::to_string(background->r) + "," + std::to_string(background->g) + "," +
-                    std::to_string(background->b);
+            line += " on " + std::to_string(background->r) + "," + std::to_string(background->g) +
+                    "," + std::to_string(background->b);
         calls.push_back(line);
     }
     void sprite(const Rect& source, const Rect& d) override {
         const char* name = spriteCellName(source);
-        calls.push_back(std::string(name ? name : "?") + " " + std::to_string(d.x) + "," + std::to_string(d.y) +
-                        " " + std::to_string(d.width) + "x" + std::to_string(d.height));
+        calls.push_back(std::string(name ? name : "?") + " " + std::to_string(d.x) + "," +
+                        std::to_string(d.y) + " " + std::to_string(d.width) + "x" +
+                        std::to_string(d.height));
     }
 
     std::vector<std::string> calls;

@@ -10,8 +10,7 @@ namespace {
 const MenuItem* item(int command) {
     for (const Menu& m : menus())
         for (const MenuItem& i : m.items)
-            if (i.command == command)
-                return &i;
+            if (i.command == command) return &i;
     return nullptr;
 }
 
@@ -21,9 +20,9 @@ TEST(CommandTableTest, EveryKeyIsTheOneItsMenuItemNames) {
         const MenuItem* i = item(a.command);
         ASSERT_NE(i, nullptr) << a.command;
         std::string text = i->text;
-        std::string name = a.key.functionKey != 0 ? "F" + std::to_string(a.key.functionKey)
-                           : a.key.character == ' '  ? "SPACE"
-                                                     : std::string(1, a.key.character);
+        std::string name = a.key.functionKey != 0   ? "F" + std::to_string(a.key.functionKey)
+                           : a.key.character == ' ' ? "SPACE"
+                                                    : std::string(1, a.key.character);
         EXPECT_TRUE(text.ends_with("\t" + name)) << text;
         EXPECT_EQ(acceleratorCommand(a.key), a.command) << text;
     }

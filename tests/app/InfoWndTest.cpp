@@ -13,10 +13,10 @@ namespace {
 // Content of a fixed size in character cells.
 class Block : public InfoDraw {
 public:
-    Block(int columns, int lines, int* destroyed = nullptr) : columns_(columns), lines_(lines), destroyed_(destroyed) {}
+    Block(int columns, int lines, int* destroyed = nullptr)
+        : columns_(columns), lines_(lines), destroyed_(destroyed) {}
     ~Block() override {
-        if (destroyed_ != nullptr)
-            ++*destroyed_;
+        if (destroyed_ != nullptr) ++*destroyed_;
     }
     int width(KOPDraw& d) override { return columns_ * d.charWidth(); }
     int height(KOPDraw& d) override { return lines_ * d.lineHeight(); }
@@ -29,19 +29,27 @@ private:
 
 class FakeHost : public ViewHost {
 public:
-    void setScrollRange(ScrollAxis axis, int max) override { (axis == ScrollAxis::Vertical ? vRange : hRange) = max; }
-    void setScrollPosition(ScrollAxis axis, int pos) override { (axis == ScrollAxis::Vertical ? vPos : hPos) = pos; }
-    void scrollPixels(ScrollAxis axis, int pixels) override { (axis == ScrollAxis::Vertical ? vScrolled : hScrolled) += pixels; }
+    void setScrollRange(ScrollAxis axis, int max) override {
+        (axis == ScrollAxis::Vertical ? vRange : hRange) = max;
+    }
+    void setScrollPosition(ScrollAxis axis, int pos) override {
+        (axis == ScrollAxis::Vertical ? vPos : hPos) = pos;
+    }
+    void scrollPixels(ScrollAxis axis, int pixels) override {
+        (axis == ScrollAxis::Vertical ? vScrolled : hScrolled) += pixels;
+    }
     void invalidate() override { ++invalidations; }
 
-    int vRange = -1, hRange = -1, vPos = -1, hPos = -1, vScrolled = 0, hScrolled = 0, invalidations = 0;
+    int vRange = -1, hRange = -1, vPos = -1, hPos = -1, vScrolled = 0, hScrolled = 0,
+        invalidations = 0;
 };
 
 constexpr int cw = 8, lh = 15;
 
 // A view of columns x lines cells in a client area of the given pixels.
 struct View {
-    View(int columns, int lines, int w, int h) : wnd(std::make_unique<Block>(columns, lines), &slot) {
+    View(int columns, int lines, int w, int h)
+        : wnd(std::make_unique<Block>(columns, lines), &slot) {
         slot = &wnd;
         wnd.create(host, cw, lh);
         wnd.size(w, h);
@@ -67,9 +75,10 @@ TEST(InfoWndTest, ContentSmallerThanTheWindowNeverScrolls) {
     EXPECT_EQ(v.host.hRange, 0);
     EXPECT_EQ(v.host.vRange, 0);
     for (ScrollAxis axis : {ScrollAxis::Horizontal, ScrollAxis::Vertical})
-        for (ScrollRequest r : {ScrollRequest::LineUp, ScrollRequest::LineDown, ScrollRequest::PageUp,
-                                ScrollRequest::PageDown, ScrollRequest::ThumbTrack, ScrollRequest::ThumbPosition,
-                                ScrollRequest::Top, ScrollRequest::Bottom, ScrollRequest::EndScroll}) {
+        for (ScrollRequest r :
+             {ScrollRequest::LineUp, ScrollRequest::LineDown, ScrollRequest::PageUp,
+              ScrollRequest::PageDown, ScrollRequest::ThumbTrack, ScrollRequest::ThumbPosition,
+              ScrollRequest::Top, ScrollRequest::Bottom, ScrollRequest::EndScroll}) {
             v.wnd.scroll(axis, r, 50);
             EXPECT_EQ(v.wnd.offsetX, 0);
             EXPECT_EQ(v.wnd.offsetY, 0);
@@ -80,19 +89,25 @@ TEST(InfoWndTest, ContentSmallerThanTheWindowNeverScrolls) {
 
 TEST(InfoWndTest, StepsClampAtBothEnds) {
     View v(100, 50, 400, 300); // vertical extent 750, client 300: offsets 0..-450
-    struct Step { ScrollRequest request; int thumb; int offsetY; };
-    for (Step s : {Step{ScrollRequest::LineDown, 0, -15}, Step{ScrollRequest::PageDown, 0, -165},
-                   Step{ScrollRequest::PageDown, 0, -315}, Step{ScrollRequest::PageDown, 0, -450},
-                   Step{ScrollRequest::LineDown, 0, -450}, Step{ScrollRequest::LineUp, 0, -435},
-                   Step{ScrollRequest::ThumbTrack, 100, -100}, Step{ScrollRequest::ThumbTrack, 9999, -450},
-                   Step{ScrollRequest::ThumbPosition, -20, 0}, Step{ScrollRequest::LineUp, 0, 0},
-                   Step{ScrollRequest::Bottom, 0, -450}, Step{ScrollRequest::EndScroll, 0, -450},
-                   Step{ScrollRequest::Top, 0, 0}}) {
+    struct Step {
+        ScrollRequest request;
+        int thumb;
+        int offsetY;
+    };
+    for (Step s :
+         {Step{ScrollRequest::LineDown, 0, -15}, Step{ScrollRequest::PageDown, 0, -165},
+          Step{ScrollRequest::PageDown, 0, -315}, Step{ScrollRequest::PageDown, 0, -450},
+          Step{ScrollRequest::LineDown, 0, -450}, Step{ScrollRequest::LineUp, 0, -435},
+          Step{ScrollRequest::ThumbTrack, 100, -100}, Step{ScrollRequest::ThumbTrack, 9999, -450},
+          Step{ScrollRequest::ThumbPosition, -20, 0}, Step{ScrollRequest::LineUp, 0, 0},
+          Step{ScrollRequest::Bottom, 0, -450}, Step{ScrollRequest::EndScroll, 0, -450},
+          Step{ScrollRequest::Top, 0, 0}}) {
         int before = v.wnd.offsetY, scrolled = v.host.vScrolled;
         v.wnd.scroll(ScrollAxis::Vertical, s.request, s.thumb);
         EXPECT_EQ(v.wnd.offsetY, s.offsetY);
         EXPECT_EQ(v.host.vPos, -s.offsetY) << "the bar shows the position";
-        EXPECT_EQ(v.host.vScrolled - scrolled, s.offsetY - before) << "the pixels move with the offset";
+        EXPECT_EQ(v.host.vScrolled - scrolled, s.offsetY - before)
+            << "the pixels move with the offset";
     }
     EXPECT_EQ(v.wnd.offsetX, 0);
     v.wnd.scroll(ScrollAxis::Horizontal, ScrollRequest::PageDown);
@@ -100,9 +115,13 @@ TEST(InfoWndTest, StepsClampAtBothEnds) {
 }
 
 TEST(InfoWndTest, KeysScrollTheirAxis) {
-    struct Case { ViewKey key; int offsetX, offsetY; };
-    for (Case c : {Case{ViewKey::Down, 0, -15}, Case{ViewKey::PageDown, 0, -150}, Case{ViewKey::End, 0, -450},
-                   Case{ViewKey::Right, -8, 0}, Case{ViewKey::Home, 0, 0}}) {
+    struct Case {
+        ViewKey key;
+        int offsetX, offsetY;
+    };
+    for (Case c :
+         {Case{ViewKey::Down, 0, -15}, Case{ViewKey::PageDown, 0, -150},
+          Case{ViewKey::End, 0, -450}, Case{ViewKey::Right, -8, 0}, Case{ViewKey::Home, 0, 0}}) {
         View v(100, 50, 400, 300);
         v.wnd.keyDown(c.key);
         EXPECT_EQ(v.wnd.offsetX, c.offsetX);

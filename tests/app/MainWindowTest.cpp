@@ -11,8 +11,8 @@ namespace zok {
 namespace {
 
 using test::FakeShell;
-using test::TempProgram;
 using test::program;
+using test::TempProgram;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -40,21 +40,29 @@ TEST_P(EnablingTest, FollowsTheRules) {
     std::string state = GetParam().state;
     if (state == "slowest") slowdown = 1000;
     if (state == "almost slowest") slowdown = 999;
-    if (state == "manual") { slowdown = 5; manualClock = 0; }
-    if (state == "running") { slowdown = 2; window.runFlag = 1; }
+    if (state == "manual") {
+        slowdown = 5;
+        manualClock = 0;
+    }
+    if (state == "running") {
+        slowdown = 2;
+        window.runFlag = 1;
+    }
     for (int id = 101; id <= 117; ++id) {
-        bool expected = std::find(GetParam().enabled.begin(), GetParam().enabled.end(), id) != GetParam().enabled.end();
+        bool expected = std::find(GetParam().enabled.begin(), GetParam().enabled.end(), id) !=
+                        GetParam().enabled.end();
         EXPECT_EQ(window.isEnabled(id), expected) << state << ", command " << id;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, EnablingTest,
-    ::testing::Values(EnablingCase{"start", {101, 102, 103, 105, 107, 108, 109, 111, 116, 117}},
-                      EnablingCase{"almost slowest", {101, 102, 103, 104, 105, 107, 108, 109, 111, 116, 117}},
-                      EnablingCase{"slowest", {101, 103, 104, 105, 107, 108, 109, 111, 116, 117}},
-                      EnablingCase{"manual", {101, 103, 105, 107, 108, 109, 110, 112, 113, 114, 115, 116, 117}},
-                      EnablingCase{"running", {101, 102, 103, 104, 106, 108, 109, 111, 116, 117}}),
+    ::testing::Values(
+        EnablingCase{"start", {101, 102, 103, 105, 107, 108, 109, 111, 116, 117}},
+        EnablingCase{"almost slowest", {101, 102, 103, 104, 105, 107, 108, 109, 111, 116, 117}},
+        EnablingCase{"slowest", {101, 103, 104, 105, 107, 108, 109, 111, 116, 117}},
+        EnablingCase{"manual", {101, 103, 105, 107, 108, 109, 110, 112, 113, 114, 115, 116, 117}},
+        EnablingCase{"running", {101, 102, 103, 104, 106, 108, 109, 111, 116, 117}}),
     [](const auto& info) {
         std::string name = info.param.state;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -38,8 +38,10 @@ protected:
         s += " buttons=";
         for (int k = 3; k >= 0; --k)
             s += char('0' + target.buttons[static_cast<std::size_t>(k)]);
-        s += " einLS=" + std::to_string(target.einLS) + " position=" + std::to_string(target.position) +
-             " knob=" + std::to_string(panel.inputs.joystickDX()) + "," + std::to_string(panel.inputs.joystickDY());
+        s += " einLS=" + std::to_string(target.einLS) +
+             " position=" + std::to_string(target.position) +
+             " knob=" + std::to_string(panel.inputs.joystickDX()) + "," +
+             std::to_string(panel.inputs.joystickDY());
         return s;
     }
 };
@@ -48,8 +50,10 @@ const char* const grey = " on 170,170,170";
 
 TEST_F(PlantPanelTest, PaintsEverythingInOrderAtItsPlace) {
     std::vector<std::string> expected = {
-        std::string("text 20,10 A1.0") + grey, "lampOff 80,10 62x62",
-        std::string("text 20,90 Led7") + grey, std::string("text 520,90 Led0") + grey,
+        std::string("text 20,10 A1.0") + grey,
+        "lampOff 80,10 62x62",
+        std::string("text 20,90 Led7") + grey,
+        std::string("text 520,90 Led0") + grey,
     };
     for (int i = 0; i < 8; ++i)
         expected.push_back("lampOff " + std::to_string(10 + 70 * i) + ",130 62x62");
@@ -65,30 +69,31 @@ TEST_F(PlantPanelTest, PaintsEverythingInOrderAtItsPlace) {
     expected.push_back(std::string("text 500,420 Taste0") + grey);
     for (int i = 0; i < 4; ++i)
         expected.push_back("switchOff " + std::to_string(290 + 70 * i) + ",460 62x62");
-    for (const char* more : {"sensorMark 630,63 24x12", "sensorMark 630,93 24x12", "sensorMark 630,143 24x12",
-                             "sensorMark 630,264 24x12"})
+    for (const char* more : {"sensorMark 630,63 24x12", "sensorMark 630,93 24x12",
+                             "sensorMark 630,143 24x12", "sensorMark 630,264 24x12"})
         expected.push_back(more);
-    for (const char* label : {"text 660,63 OptNS", "text 660,93 ElMag", "text 660,143 KapNS", "text 630,245 IndNS",
-                              "text 620,338 EinLS"})
+    for (const char* label : {"text 660,63 OptNS", "text 660,93 ElMag", "text 660,143 KapNS",
+                              "text 630,245 IndNS", "text 620,338 EinLS"})
         expected.push_back(label + std::string(grey));
     expected.push_back("einLSClear 620,318 24x12");
     expected.push_back(std::string("text 670,338 Zylinder") + grey);
     expected.push_back(std::string("text 660,4 26.0cm") + grey);
-    for (const char* more : {"display 10,310 71x33", "text 20,320 0.000", "joystickBase 10,350 156x156",
-                             "knob 77,417 22x22", "tubeTop 580,10 32x4", "tubeSegment 580,14 32x300",
-                             "tubeBottom 580,314 32x4", "arrowButtons 580,318 32x36", "carriage 580,14 32x12",
-                             "cylinder 670,270 42x62", "rod 676,272 30x4"})
+    for (const char* more :
+         {"display 10,310 71x33", "text 20,320 0.000", "joystickBase 10,350 156x156",
+          "knob 77,417 22x22", "tubeTop 580,10 32x4", "tubeSegment 580,14 32x300",
+          "tubeBottom 580,314 32x4", "arrowButtons 580,318 32x36", "carriage 580,14 32x12",
+          "cylinder 670,270 42x62", "rod 676,272 30x4"})
         expected.push_back(more);
     EXPECT_EQ(paint(), expected);
     EXPECT_TRUE(shell.checks.empty()) << "nothing to sync while no flag changed";
 }
 
 TEST_F(PlantPanelTest, PaintShowsThePlantState) {
-    target.localOutputs[8] = 1;          // A1.0
-    target.localOutputs[0] = 1;          // Led0, the rightmost
-    target.localInputs[7] = 1;           // Swt7, the leftmost
-    target.digital1->outputs[0] = 1;     // Lampe0
-    target.buttons[3] = 1;               // Taste3
+    target.localOutputs[8] = 1;      // A1.0
+    target.localOutputs[0] = 1;      // Led0, the rightmost
+    target.localInputs[7] = 1;       // Swt7, the leftmost
+    target.digital1->outputs[0] = 1; // Lampe0
+    target.buttons[3] = 1;           // Taste3
     target.einLS = 1;
     target.position = 2000000;
     target.stroke = 10000;
@@ -109,9 +114,14 @@ TEST_F(PlantPanelTest, PaintShowsThePlantState) {
 }
 
 TEST_F(PlantPanelTest, HeightTextAndCarriageInBetween) {
-    struct Case { int position; const char* height; int carriageY; };
-    for (Case c : {Case{0, "26.0cm", 14}, Case{1000000, "13.0cm", 158}, Case{1876923, "01.6cm", 284},
-                   Case{1999999, "00.0cm", 301}, Case{2000000, "00.0cm", 302}}) {
+    struct Case {
+        int position;
+        const char* height;
+        int carriageY;
+    };
+    for (Case c :
+         {Case{0, "26.0cm", 14}, Case{1000000, "13.0cm", 158}, Case{1876923, "01.6cm", 284},
+          Case{1999999, "00.0cm", 301}, Case{2000000, "00.0cm", 302}}) {
         target.position = c.position;
         EXPECT_EQ(drawnAt("660,4"), std::string("text 660,4 ") + c.height + grey) << c.position;
         std::vector<std::string> calls = paint();
@@ -146,8 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         Click{79, 250, "switches=10000000 buttons=0000 einLS=0 position=1000000 knob=0,0"},
         Click{80, 250, "switches=01000000 buttons=0000 einLS=0 position=1000000 knob=0,0"},
         Click{569, 250, "switches=00000001 buttons=0000 einLS=0 position=1000000 knob=0,0"},
-        Click{570, 250, rest}, Click{5, 250, rest}, Click{9, 250, rest},
-        Click{10, 239, rest},
+        Click{570, 250, rest}, Click{5, 250, rest}, Click{9, 250, rest}, Click{10, 239, rest},
         Click{10, 240, "switches=10000000 buttons=0000 einLS=0 position=1000000 knob=0,0"},
         Click{10, 302, "switches=10000000 buttons=0000 einLS=0 position=1000000 knob=0,0"},
         Click{10, 303, rest},
@@ -169,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         Click{9, 428, rest}, Click{167, 428, rest}, Click{88, 349, rest},
         Click{620, 318, "switches=00000000 buttons=0000 einLS=1 position=1000000 knob=0,0"},
         Click{642, 330, "switches=00000000 buttons=0000 einLS=1 position=1000000 knob=0,0"},
-        Click{619, 318, rest}, Click{643, 318, rest}, Click{620, 317, rest}, Click{620, 331, rest}));
+        Click{619, 318, rest}, Click{643, 318, rest}, Click{620, 317, rest},
+        Click{620, 331, rest}));
 
 TEST_F(PlantPanelTest, AClickedButtonReachesItsBusInput) {
     panel.mouseDown(300, 480);

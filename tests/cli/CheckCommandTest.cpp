@@ -47,7 +47,8 @@ TEST(CheckCommand, AcceptsCrLfLineEnds) {
     const fs::path path = fs::temp_directory_path() / "zok-check-crlf.awl";
     std::ifstream in(fixtures + "/lamps.awl", std::ios::binary);
     std::string crlf;
-    for (char c; in.get(c);) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c; in.get(c);)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     std::ofstream(path, std::ios::binary) << crlf;
     const CliResult r = cli("check '" + path.string() + "'");
     EXPECT_EQ(r.out, path.string() + ": OK (2 Bausteine, 9 Netzwerke, 19 Anweisungen)\n");
@@ -74,7 +75,8 @@ TEST(CheckCommand, BadProgramsReportTheLoadError) {
         {"four_operands.awl", parseError(5, "Newline expected")},
         {"line_comment.awl", parseError(5, "Newline expected")},
         {"no_final_line_break.awl", parseError(6, "Newline expected")},
-        {"label_not_alone.awl", "Die verwendete Operation darf nur alleine in einem Netzwerk stehen"},
+        {"label_not_alone.awl",
+         "Die verwendete Operation darf nur alleine in einem Netzwerk stehen"},
         {"comma.awl",
          "Es ist ein nicht erwartetes Zeichen in der Eingabedatei in Zaile 5 aufgetreten: ,"},
         {"latin1_operand.awl",

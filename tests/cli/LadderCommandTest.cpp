@@ -130,10 +130,10 @@ TEST_F(LadderCommandTest, BadCommandLines) {
         EXPECT_EQ(r.exitCode, 2) << words;
         EXPECT_EQ(r.out, "") << words;
     }
-    EXPECT_EQ(cli("ladder '" + program + "' --svg '" + (dir / "no" / "such" / "x.svg").string() +
-                  "'")
-                  .exitCode,
-              2);
+    EXPECT_EQ(
+        cli("ladder '" + program + "' --svg '" + (dir / "no" / "such" / "x.svg").string() + "'")
+            .exitCode,
+        2);
 }
 
 TEST_F(LadderCommandTest, EveryExampleLaysOut) {

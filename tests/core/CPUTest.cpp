@@ -17,7 +17,7 @@ using CPUTest = ClockTest;
 
 // Records every call, and serves a fixed input pattern.
 class RecordingIO : public IO {
-  public:
+public:
     RecordingIO(int inputs, int outputs) : inputs_(inputs), outputs_(outputs) {}
     int getInput(int byte, int bit) override {
         reads.emplace_back(byte, bit);
@@ -34,7 +34,7 @@ class RecordingIO : public IO {
     std::vector<std::pair<int, int>> reads;
     std::vector<Write> writes;
 
-  private:
+private:
     int inputs_, outputs_;
 };
 

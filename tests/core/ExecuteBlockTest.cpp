@@ -11,7 +11,7 @@ namespace {
 using namespace test;
 
 class ExecuteBlock : public ClockTest {
-  protected:
+protected:
     // Runs one organization block built from the networks.
     template <class... Nets> std::string run(Nets... nets) {
         cpu.setProgram(program(blk(OrganizationBlock, nullptr, std::move(nets)...)));

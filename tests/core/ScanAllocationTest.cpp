@@ -12,7 +12,7 @@ namespace {
 using namespace test;
 
 class LoopbackIO : public IO {
-  public:
+public:
     int getInput(int byte, int bit) override { return (outputs >> (byte * 8 + bit)) & 1; }
     int inputCount() override { return 16; }
     void setOutput(int byte, int bit, int value) override {

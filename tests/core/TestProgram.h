@@ -16,7 +16,7 @@
 namespace zok::test {
 
 class ProbeOp : public Operation {
-  public:
+public:
     using Fn = std::function<void(CPU&)>;
     explicit ProbeOp(Fn fn, int alone = 0, int* destroyed = nullptr)
         : Operation(nullptr, nullptr, nullptr), fn_(std::move(fn)), alone_(alone),
@@ -36,7 +36,7 @@ class ProbeOp : public Operation {
 
     int resets = 0;
 
-  private:
+private:
     Fn fn_;
     int alone_;
     int* destroyed_;
@@ -114,7 +114,7 @@ template <class... Blocks> std::unique_ptr<Block> program(Blocks... blocks) {
 
 // Tests that touch the process-wide clock settings put them back.
 class ClockTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { resetClockSettings(); }
     void TearDown() override { resetClockSettings(); }
 };

@@ -12,7 +12,7 @@ namespace {
 
 // A device behind the master that records what reaches it.
 class RecordingIO : public IO {
-  public:
+public:
     int getInput(int byte, int bit) override { return byte * 10 + bit; }
     int inputCount() override { return inputs; }
     void setOutput(int byte, int bit, int value) override { writes.push_back({byte, bit, value}); }
@@ -29,7 +29,7 @@ class RecordingIO : public IO {
 
 // Answers with its address and remembers the nibble it got.
 class ProbeSlave : public ASISlave {
-  public:
+public:
     using ASISlave::ASISlave;
     int exchange(int out) override {
         ++calls;

@@ -122,7 +122,7 @@ std::vector<int> writeTransfer(AnalogOutASI& s, int channel, int magnitude, int 
 }
 
 class AnalogOutASITest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { manualClock = 1000; }
     void TearDown() override { resetClockSettings(); }
 };

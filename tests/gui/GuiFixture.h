@@ -16,7 +16,9 @@
 #include "app/qt/QtPanel.h"
 
 // Readable colours in failure messages.
-inline void PrintTo(const QColor& c, std::ostream* os) { *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")"; }
+inline void PrintTo(const QColor& c, std::ostream* os) {
+    *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
+}
 
 namespace zok::test {
 
@@ -26,7 +28,9 @@ inline std::string guiProgram() {
     return program({"LD E0.0\n= A0.0", "LD SM0.0\nINCB MB0", "LD E0.2\nLD E0.3\nZV Z5 100"});
 }
 
-inline QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+inline QColor pixel(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y);
+}
 
 // The real main window on a fresh simulation.
 class GuiTest : public ::testing::Test {
@@ -51,8 +55,7 @@ protected:
     QImage grab(QWidget& w) { return w.grab().toImage(); }
     QtInfoWindow* viewWindow(const char* title) {
         for (QtInfoWindow* w : window.viewWindows())
-            if (w->windowTitle() == QLatin1String(title))
-                return w;
+            if (w->windowTitle() == QLatin1String(title)) return w;
         return nullptr;
     }
     // Closes the next error box and keeps its caption and text.

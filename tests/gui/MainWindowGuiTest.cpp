@@ -12,7 +12,9 @@ namespace zok::test {
 namespace {
 
 // Centre of the LED lamp that shows A0.n.
-QPoint led(int n) { return {10 + 70 * (7 - n) + 31, 161}; }
+QPoint led(int n) {
+    return {10 + 70 * (7 - n) + 31, 161};
+}
 
 const QColor red(255, 0, 0), grey(192, 192, 192);
 

@@ -92,14 +92,15 @@ TEST_F(ViewWindowGuiTest, EndAndHomeScrollTheCPUView) {
     EXPECT_EQ(picture(view), top);
 
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(view.view()->offsetY, -view.view()->lineHeight) << "a line step is one line of the font";
+    EXPECT_EQ(view.view()->offsetY, -view.view()->lineHeight)
+        << "a line step is one line of the font";
     EXPECT_EQ(bar->value(), view.view()->lineHeight);
     bar->setSliderPosition(bar->maximum() + 100);
     EXPECT_EQ(view.view()->offsetY, -bar->maximum()) << "the thumb is clamped to the content";
 
     QPoint centre = view.viewport()->rect().center();
-    QWheelEvent wheel(centre, view.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(centre, view.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view.viewport(), &wheel);
     EXPECT_LT(bar->value(), bar->maximum()) << "the wheel scrolls back up";
     EXPECT_EQ(view.view()->offsetY, -bar->value());

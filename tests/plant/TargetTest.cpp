@@ -17,7 +17,7 @@ struct ManualClockAt1000 {
 // The plant on a manual clock that starts at 1000. The master stays stopped unless a test
 // starts it, so slave outputs written by a test are what the plant sees.
 class TargetTest : public ::testing::Test {
-  protected:
+protected:
     void step(int ticks) {
         manualClock += ticks;
         t.update();

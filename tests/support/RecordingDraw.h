@@ -10,7 +10,7 @@ namespace zok::test {
 
 // A drawing surface that remembers what was drawn, with a fixed character cell.
 class RecordingDraw : public KOPDraw {
-  public:
+public:
     struct Text {
         int x, y;
         std::string s;
@@ -74,7 +74,7 @@ class RecordingDraw : public KOPDraw {
     std::vector<Text> texts;
     std::vector<Line> lines;
 
-  private:
+private:
     int charWidth_;
     int lineHeight_;
 };

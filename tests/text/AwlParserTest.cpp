@@ -57,31 +57,30 @@ TEST(AwlParser, MinimalProgramIsOneBareOrganizationBlock) {
 
 TEST(AwlParser, BuildsBlocksNetworksAndTextsInFileOrder) {
     CPU cpu;
-    loadProgramText(cpu,
-                    "SUBROUTINE_BLOCK SBR0:SBR0\n"
-                    "BEGIN\n"
-                    "NETWORK 1\n"
-                    "END_SUBROUTINE_BLOCK\n"
-                    "\n\n"
-                    "ORGANIZATION_BLOCK MAIN:OB1\n"
-                    "TITLE=Haupt programm\n"
-                    "//erste Zeile\n"
-                    "//\n"
-                    "//dritte Zeile\n"
-                    "BEGIN\n"
-                    "NETWORK 7 //Start der Anlage\n"
-                    "// Kommentar 1\n"
-                    "//Kommentar 2\n"
-                    "LD E0.0\n"
-                    "\tU   E0.1  \n"
-                    "= A0.0\n"
-                    "NETWORK 0007\n"
-                    "NETWORK 2147483647\n"
-                    "CALL SBR0\n"
-                    "END_ORGANIZATION_BLOCK\n"
-                    "INTERRUPT_BLOCK INT_0:INT0\n"
-                    "BEGIN\n"
-                    "END_INTERRUPT_BLOCK\n");
+    loadProgramText(cpu, "SUBROUTINE_BLOCK SBR0:SBR0\n"
+                         "BEGIN\n"
+                         "NETWORK 1\n"
+                         "END_SUBROUTINE_BLOCK\n"
+                         "\n\n"
+                         "ORGANIZATION_BLOCK MAIN:OB1\n"
+                         "TITLE=Haupt programm\n"
+                         "//erste Zeile\n"
+                         "//\n"
+                         "//dritte Zeile\n"
+                         "BEGIN\n"
+                         "NETWORK 7 //Start der Anlage\n"
+                         "// Kommentar 1\n"
+                         "//Kommentar 2\n"
+                         "LD E0.0\n"
+                         "\tU   E0.1  \n"
+                         "= A0.0\n"
+                         "NETWORK 0007\n"
+                         "NETWORK 2147483647\n"
+                         "CALL SBR0\n"
+                         "END_ORGANIZATION_BLOCK\n"
+                         "INTERRUPT_BLOCK INT_0:INT0\n"
+                         "BEGIN\n"
+                         "END_INTERRUPT_BLOCK\n");
     const Block* sbr = cpu.program.get();
     ASSERT_NE(sbr, nullptr);
     EXPECT_EQ(sbr->kind, SubroutineBlock);
@@ -195,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"blankLineAtEnd", ob + endOb + "  \n", parseError(5, noBlock)},
         ErrorCase{"noName", "ORGANIZATION_BLOCK :OB1\n", parseError(1, "Blockname expected")},
         ErrorCase{"noColon", "ORGANIZATION_BLOCK MAIN OB1\n", parseError(1, ": expected")},
-        ErrorCase{"noAddress", "ORGANIZATION_BLOCK MAIN:\n", parseError(2, "Name after : expected")},
+        ErrorCase{"noAddress", "ORGANIZATION_BLOCK MAIN:\n",
+                  parseError(2, "Name after : expected")},
         ErrorCase{"headerTooLong", "ORGANIZATION_BLOCK MAIN:OB1 OB2\n",
                   parseError(1, "Newline expected")},
         ErrorCase{"headerAtEnd", "ORGANIZATION_BLOCK MAIN:OB1", parseError(1, "Newline expected")},
@@ -218,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                   parseError(6, "End-Block expected")},
         ErrorCase{"endWithoutLineBreak", ob + "END_ORGANIZATION_BLOCK",
                   parseError(3, "Newline expected")},
-        ErrorCase{"networkWithoutId", ob + "NETWORK\n" + endOb, parseError(4, "Network-ID expected")},
+        ErrorCase{"networkWithoutId", ob + "NETWORK\n" + endOb,
+                  parseError(4, "Network-ID expected")},
         ErrorCase{"networkIdLetters", ob + "NETWORK 1a\n" + endOb,
                   parseError(3, "Network-ID is no number")},
         ErrorCase{"networkIdSigned", ob + "NETWORK -1\n" + endOb,
@@ -276,7 +277,8 @@ TEST(AwlParser, HugeNetworksLoadAndFreeWithoutDeepRecursion) {
     constexpr std::size_t lines = 1'000'000;
     std::string body;
     body.reserve(lines * 4 + 64);
-    for (std::size_t i = 0; i < lines; ++i) body += "NOT\n";
+    for (std::size_t i = 0; i < lines; ++i)
+        body += "NOT\n";
 
     CPU cpu;
     loadProgramText(cpu, ob + "NETWORK 1\n" + body + endOb);
@@ -287,7 +289,8 @@ TEST(AwlParser, HugeNetworksLoadAndFreeWithoutDeepRecursion) {
     cpu.setProgram(nullptr);
 
     std::string networks;
-    for (std::size_t i = 0; i < lines / 4; ++i) networks += "NETWORK 1\n";
+    for (std::size_t i = 0; i < lines / 4; ++i)
+        networks += "NETWORK 1\n";
     loadProgramText(cpu, ob + networks + endOb);
     EXPECT_EQ(countProgram(cpu.program.get()).networks, lines / 4);
     cpu.setProgram(nullptr);

@@ -73,12 +73,15 @@ struct TokenCase {
 
 class AwlScannerTokens : public ::testing::TestWithParam<TokenCase> {};
 
-TEST_P(AwlScannerTokens, Scan) { EXPECT_EQ(scanAll(GetParam().input), GetParam().expected); }
+TEST_P(AwlScannerTokens, Scan) {
+    EXPECT_EQ(scanAll(GetParam().input), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, AwlScannerTokens,
     ::testing::Values(
-        TokenCase{"instruction", "LD E0.0\n",
+        TokenCase{"instruction",
+                  "LD E0.0\n",
                   {{T::Word, "LD", 1}, {T::Word, "E0.0", 1}, {T::Newline, "\n", 2}}},
         TokenCase{"keywords",
                   "ORGANIZATION_BLOCK END_ORGANIZATION_BLOCK SUBROUTINE_BLOCK END_SUBROUTINE_BLOCK "
@@ -92,24 +95,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {T::Network, "NETWORK", 1},
                    {T::Begin, "BEGIN", 1}}},
         // Keywords only as whole tokens, and case-sensitive.
-        TokenCase{"keywordPrefixes", "NETWORK1 BEGINX END_ORGANIZATION_BLOCKS begin Network",
+        TokenCase{"keywordPrefixes",
+                  "NETWORK1 BEGINX END_ORGANIZATION_BLOCKS begin Network",
                   {{T::Word, "NETWORK1", 1},
                    {T::Word, "BEGINX", 1},
                    {T::Word, "END_ORGANIZATION_BLOCKS", 1},
                    {T::Word, "begin", 1},
                    {T::Word, "Network", 1}}},
-        TokenCase{"blockHeader", "ORGANIZATION_BLOCK MAIN:OB1\n",
+        TokenCase{"blockHeader",
+                  "ORGANIZATION_BLOCK MAIN:OB1\n",
                   {{T::OrganizationBlock, "ORGANIZATION_BLOCK", 1},
                    {T::Word, "MAIN", 1},
                    {T::Colon, ":", 1},
                    {T::Word, "OB1", 1},
                    {T::Newline, "\n", 2}}},
-        TokenCase{"networkTitle", "NETWORK 3 //Start\n",
+        TokenCase{"networkTitle",
+                  "NETWORK 3 //Start\n",
                   {{T::Network, "NETWORK", 1},
                    {T::Word, "3", 1},
                    {T::Comment, "Start", 1},
                    {T::Newline, "\n", 2}}},
-        TokenCase{"wordCharacters", "aZ09_#*+-.<=> LDW>= 16#FF +100 -5 =",
+        TokenCase{"wordCharacters",
+                  "aZ09_#*+-.<=> LDW>= 16#FF +100 -5 =",
                   {{T::Word, "aZ09_#*+-.<=>", 1},
                    {T::Word, "LDW>=", 1},
                    {T::Word, "16#FF", 1},
@@ -117,31 +124,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {T::Word, "-5", 1},
                    {T::Word, "=", 1}}},
         // A slash only leads a word; inside one it starts the next.
-        TokenCase{"slash", "/I /R a/b",
+        TokenCase{"slash",
+                  "/I /R a/b",
                   {{T::Word, "/I", 1}, {T::Word, "/R", 1}, {T::Word, "a", 1}, {T::Word, "/b", 1}}},
         TokenCase{"commentAfterWord", "a//b", {{T::Word, "a", 1}, {T::Comment, "b", 1}}},
         TokenCase{"commentAtEnd", "// no line feed", {{T::Comment, " no line feed", 1}}},
-        TokenCase{"commentKeepsEverything", "//  x, ; ?!\t\"\r\n",
+        TokenCase{"commentKeepsEverything",
+                  "//  x, ; ?!\t\"\r\n",
                   {{T::Comment, "  x, ; ?!\t\"\r", 1}, {T::Newline, "\n", 2}}},
-        TokenCase{"title", "TITLE=Hauptprogramm\n",
+        TokenCase{"title",
+                  "TITLE=Hauptprogramm\n",
                   {{T::Title, "Hauptprogramm", 1}, {T::Newline, "\n", 2}}},
         TokenCase{"emptyTitle", "TITLE=\n", {{T::Title, "", 1}, {T::Newline, "\n", 2}}},
-        TokenCase{"titleWithBlanks", "TITLE=Ein Titel, mit // allem",
+        TokenCase{"titleWithBlanks",
+                  "TITLE=Ein Titel, mit // allem",
                   {{T::Title, "Ein Titel, mit // allem", 1}}},
-        TokenCase{"titleSpacedIsWords", "TITLE = x",
+        TokenCase{"titleSpacedIsWords",
+                  "TITLE = x",
                   {{T::Word, "TITLE", 1}, {T::Word, "=", 1}, {T::Word, "x", 1}}},
-        TokenCase{"blanksAndTabs", " \t LD\t\tE0.0  ",
-                  {{T::Word, "LD", 1}, {T::Word, "E0.0", 1}}},
+        TokenCase{"blanksAndTabs", " \t LD\t\tE0.0  ", {{T::Word, "LD", 1}, {T::Word, "E0.0", 1}}},
         // One token for a whole run of line breaks; carriage returns do not count as lines.
-        TokenCase{"lineBreakRun", "a\n\r\n\r\rb\n",
+        TokenCase{"lineBreakRun",
+                  "a\n\r\n\r\rb\n",
                   {{T::Word, "a", 1},
                    {T::Newline, "\n\r\n\r\r", 3},
                    {T::Word, "b", 3},
                    {T::Newline, "\n", 4}}},
         TokenCase{"threeLineBreaks", "\n\n\n", {{T::Newline, "\n\n\n", 4}}},
-        TokenCase{"blankLineSplitsTheRun", "\n  \n",
-                  {{T::Newline, "\n", 2}, {T::Newline, "\n", 3}}},
-        TokenCase{"umlautInComment", "//Zähler \xE4\xF6\xFC\n",
+        TokenCase{
+            "blankLineSplitsTheRun", "\n  \n", {{T::Newline, "\n", 2}, {T::Newline, "\n", 3}}},
+        TokenCase{"umlautInComment",
+                  "//Zähler \xE4\xF6\xFC\n",
                   {{T::Comment, "Zähler \xE4\xF6\xFC", 1}, {T::Newline, "\n", 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -153,7 +166,9 @@ struct ErrorCase {
 
 class AwlScannerErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(AwlScannerErrors, Raise) { EXPECT_EQ(scanError(GetParam().input), GetParam().message); }
+TEST_P(AwlScannerErrors, Raise) {
+    EXPECT_EQ(scanError(GetParam().input), GetParam().message);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Unexpected, AwlScannerErrors,

@@ -35,9 +35,10 @@ protected:
         return out;
     }
 
-    fs::path dir = fs::temp_directory_path() /
-                   ("zok-fread-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("zok-fread-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(FReadTest, DropsOnlyTheCarriageReturnBeforeALineFeed) {

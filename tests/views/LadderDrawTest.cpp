@@ -56,8 +56,8 @@ TEST(LadderNetDrawTest, HeadersInBlockOrderEachNetworkBelowTheLast) {
                          {std::nullopt, {{5, ""}}}});
     Surface d;
     ladder.net.draw(d);
-    EXPECT_THAT(d.headers(), ElementsAre("Network 1 (MAIN)", "Network 2 (MAIN)",
-                                         "Network 1 (SBR0)", "Network 2 (SBR0)", "Network 5"));
+    EXPECT_THAT(d.headers(), ElementsAre("Network 1 (MAIN)", "Network 2 (MAIN)", "Network 1 (SBR0)",
+                                         "Network 2 (SBR0)", "Network 5"));
     // A 3x2 network takes 4 + 14 + 3 lines; an empty one 7; a 1x1 one 14.
     EXPECT_EQ(d.textAt(10, 15), "Network 1 (MAIN)");
     EXPECT_EQ(d.textAt(10, 315 + 15), "Network 2 (MAIN)");
@@ -94,9 +94,9 @@ TEST(LadderNetDrawTest, WiresAndConnectors) {
     all.cell(1, 0).upRight = all.cell(1, 0).downRight = true;
     d.clear();
     handGrid(std::move(all)).draw(d);
-    EXPECT_THAT(d.lines, ElementsAre(Line{1, 60, 1, 270}, Line{1, 165, 1, 225},
-                                     Line{1, 225, 1, 270}, Line{161, 165, 161, 225},
-                                     Line{161, 225, 161, 270}));
+    EXPECT_THAT(d.lines,
+                ElementsAre(Line{1, 60, 1, 270}, Line{1, 165, 1, 225}, Line{1, 225, 1, 270},
+                            Line{161, 165, 161, 225}, Line{161, 225, 161, 270}));
 }
 
 TEST(LadderNetDrawTest, ElementsAtTheirCells) {
@@ -155,11 +155,10 @@ TEST_F(ElementDraw, Coil) {
 TEST_F(ElementDraw, Label) {
     auto op = operation(cpu, "LBL 4");
     draw(LableKOPE(op.get(), {}));
-    EXPECT_THAT(d.lines, ElementsAre(Line{0, 60, 16, 60}, Line{16, 45, 16, 75},
-                                     Line{16, 45, 96, 45}, Line{96, 45, 96, 75},
-                                     Line{16, 75, 96, 75}));
-    EXPECT_THAT(d.texts,
-                ElementsAre(Text{24, 60, "LBL"}, Text{24, 30, " 4"}, Text{104, 30, ""}));
+    EXPECT_THAT(d.lines,
+                ElementsAre(Line{0, 60, 16, 60}, Line{16, 45, 16, 75}, Line{16, 45, 96, 45},
+                            Line{96, 45, 96, 75}, Line{16, 75, 96, 75}));
+    EXPECT_THAT(d.texts, ElementsAre(Text{24, 60, "LBL"}, Text{24, 30, " 4"}, Text{104, 30, ""}));
 }
 
 // Frame edges in drawing order: left, top, right, bottom.
@@ -169,7 +168,8 @@ std::vector<Line> frame(int x1, int y1, int x2, int y2) {
 
 std::vector<Line> concat(std::vector<std::vector<Line>> parts) {
     std::vector<Line> all;
-    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    for (auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
@@ -180,9 +180,9 @@ TEST_F(ElementDraw, OneInputBox) {
     EXPECT_THAT(d.lines, ElementsAreArray(concat({{{0, 60, 80, 60}},
                                                   frame(80, 15, 240, 180),
                                                   {{72, 157, 80, 157}, {240, 157, 248, 157}}})));
-    EXPECT_THAT(d.texts, ElementsAre(Text{160, 15, "MOV_B"}, Text{24, 150, " VB0"},
-                                     Text{24, 165, "200"}, Text{248, 150, " VB1"},
-                                     Text{256, 165, "0"}));
+    EXPECT_THAT(d.texts,
+                ElementsAre(Text{160, 15, "MOV_B"}, Text{24, 150, " VB0"}, Text{24, 165, "200"},
+                            Text{248, 150, " VB1"}, Text{256, 165, "0"}));
 }
 
 TEST_F(ElementDraw, TwoInputBoxWithMergedMove) {
@@ -191,17 +191,15 @@ TEST_F(ElementDraw, TwoInputBoxWithMergedMove) {
     cpu.vField->setWord(0, 1234);
     const InPlaceInfo merge{3, move->op1.get(), 1};
     draw(Box2KOPE(op.get(), merge));
-    EXPECT_THAT(d.lines,
-                ElementsAreArray(concat({{{0, 60, 80, 60}},
-                                         frame(80, 15, 240, 180),
-                                         {{72, 157, 80, 157}, {240, 157, 248, 157},
-                                          {72, 127, 80, 127}}})));
+    EXPECT_THAT(d.lines, ElementsAreArray(concat(
+                             {{{0, 60, 80, 60}},
+                              frame(80, 15, 240, 180),
+                              {{72, 157, 80, 157}, {240, 157, 248, 157}, {72, 127, 80, 127}}})));
     // Pin 3 shows the move's source instead of the accumulated operand.
-    EXPECT_THAT(d.texts,
-                ElementsAre(Text{160, 15, "ADD_I"}, Text{24, 120, " VW0"},
-                            Text{24, 135, value(*op, 3, merge)}, Text{24, 150, " VW2"},
-                            Text{24, 165, value(*op, 4)}, Text{248, 150, " VW10"},
-                            Text{256, 165, value(*op, 5)}));
+    EXPECT_THAT(d.texts, ElementsAre(Text{160, 15, "ADD_I"}, Text{24, 120, " VW0"},
+                                     Text{24, 135, value(*op, 3, merge)}, Text{24, 150, " VW2"},
+                                     Text{24, 165, value(*op, 4)}, Text{248, 150, " VW10"},
+                                     Text{256, 165, value(*op, 5)}));
     EXPECT_NE(value(*op, 3, merge), value(*op, 3));
 }
 
@@ -212,9 +210,9 @@ TEST_F(ElementDraw, Timer) {
     draw(TimerKOPE(op.get(), {}));
     EXPECT_THAT(d.lines, ElementsAreArray(concat(
                              {{{0, 60, 80, 60}}, frame(80, 30, 240, 180), {{72, 157, 80, 157}}})));
-    EXPECT_THAT(d.texts, ElementsAre(Text{160, 30, "TON"}, Text{104, 15, " T37"},
-                                     Text{200, 15, "1:250"}, Text{24, 150, " 100"},
-                                     Text{24, 165, ""}));
+    EXPECT_THAT(d.texts,
+                ElementsAre(Text{160, 30, "TON"}, Text{104, 15, " T37"}, Text{200, 15, "1:250"},
+                            Text{24, 150, " 100"}, Text{24, 165, ""}));
 }
 
 TEST_F(ElementDraw, Counters) {
@@ -226,8 +224,7 @@ TEST_F(ElementDraw, Counters) {
                                                   frame(80, 30, 240, 285),
                                                   {{72, 262, 80, 262}}})));
     EXPECT_THAT(d.texts, ElementsAre(Text{160, 30, "CTU"}, Text{104, 15, " Z1"},
-                                     Text{200, 15, "0:2"}, Text{24, 255, " 5"},
-                                     Text{24, 270, ""}));
+                                     Text{200, 15, "0:2"}, Text{24, 255, " 5"}, Text{24, 270, ""}));
 
     auto upDown = operation(cpu, "ZVR Z2, VW4");
     draw(CounterKOPE(4, upDown.get(), {}));

@@ -30,7 +30,8 @@ inline std::unique_ptr<InstrNode> instructions(CPU& cpu, const std::string& list
         for (char& c : rest)
             if (c == ',') c = ' ';
         std::istringstream parts(rest);
-        while (parts >> operand) operands.push_back(operand);
+        while (parts >> operand)
+            operands.push_back(operand);
         operands.resize(3);
         auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
         auto node = std::make_unique<InstrNode>();

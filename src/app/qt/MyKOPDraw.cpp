@@ -17,8 +17,7 @@ constexpr int cellHeight = 15;
 QFont fitted(QFont font) {
     for (int px = cellHeight; px > 6; --px) {
         font.setPixelSize(px);
-        if (QFontMetrics(font).height() <= cellHeight)
-            break;
+        if (QFontMetrics(font).height() <= cellHeight) break;
     }
     return font;
 }
@@ -29,8 +28,7 @@ QString decode(const char* s) {
     bool ascii = true;
     for (std::size_t i = 0; i < n && ascii; ++i)
         ascii = static_cast<unsigned char>(s[i]) < 0x80;
-    if (ascii)
-        return QString::fromLatin1(s, static_cast<qsizetype>(n));
+    if (ascii) return QString::fromLatin1(s, static_cast<qsizetype>(n));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(QByteArrayView(s, static_cast<qsizetype>(n)));
     return utf8.hasError() ? QString::fromLatin1(s, static_cast<qsizetype>(n)) : text;

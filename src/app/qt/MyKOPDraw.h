@@ -23,8 +23,8 @@ ViewFont createFont();
 class MyKOPDraw : public KOPDraw {
 public:
     MyKOPDraw(const ViewFont& font, int originX, int originY, QPainter& painter, QRect visible)
-        : charWidth_(font.charWidth), lineHeight_(font.lineHeight), originX_(originX), originY_(originY),
-          painter_(painter), ascent_(font.ascent), visible_(visible) {}
+        : charWidth_(font.charWidth), lineHeight_(font.lineHeight), originX_(originX),
+          originY_(originY), painter_(painter), ascent_(font.ascent), visible_(visible) {}
 
     int charWidth() override { return charWidth_; }
     int lineHeight() override { return lineHeight_; }

@@ -6,8 +6,8 @@
 namespace zok {
 
 QImage toImage(const Picture& picture) {
-    QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
-                 picture.width * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
+                 picture.height, picture.width * 4, QImage::Format_RGB32);
     return image.copy(); // the picture's pixels are only borrowed above
 }
 
@@ -22,8 +22,8 @@ void QtCanvas::text(int x, int y, std::string_view s, std::optional<Color> backg
 }
 
 void QtCanvas::sprite(const Rect& source, const Rect& destination) {
-    painter_.drawImage(QRect(destination.x, destination.y, destination.width, destination.height), sheet_,
-                       QRect(source.x, source.y, source.width, source.height));
+    painter_.drawImage(QRect(destination.x, destination.y, destination.width, destination.height),
+                       sheet_, QRect(source.x, source.y, source.width, source.height));
 }
 
 } // namespace zok

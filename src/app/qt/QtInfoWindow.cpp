@@ -14,28 +14,45 @@ namespace {
 
 std::optional<ViewKey> viewKey(int key) {
     switch (key) {
-    case Qt::Key_PageUp: return ViewKey::PageUp;
-    case Qt::Key_PageDown: return ViewKey::PageDown;
-    case Qt::Key_End: return ViewKey::End;
-    case Qt::Key_Home: return ViewKey::Home;
-    case Qt::Key_Up: return ViewKey::Up;
-    case Qt::Key_Down: return ViewKey::Down;
-    case Qt::Key_Left: return ViewKey::Left;
-    case Qt::Key_Right: return ViewKey::Right;
-    default: return std::nullopt;
+    case Qt::Key_PageUp:
+        return ViewKey::PageUp;
+    case Qt::Key_PageDown:
+        return ViewKey::PageDown;
+    case Qt::Key_End:
+        return ViewKey::End;
+    case Qt::Key_Home:
+        return ViewKey::Home;
+    case Qt::Key_Up:
+        return ViewKey::Up;
+    case Qt::Key_Down:
+        return ViewKey::Down;
+    case Qt::Key_Left:
+        return ViewKey::Left;
+    case Qt::Key_Right:
+        return ViewKey::Right;
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<ScrollRequest> request(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return ScrollRequest::LineUp;
-    case QAbstractSlider::SliderSingleStepAdd: return ScrollRequest::LineDown;
-    case QAbstractSlider::SliderPageStepSub: return ScrollRequest::PageUp;
-    case QAbstractSlider::SliderPageStepAdd: return ScrollRequest::PageDown;
-    case QAbstractSlider::SliderToMinimum: return ScrollRequest::Top;
-    case QAbstractSlider::SliderToMaximum: return ScrollRequest::Bottom;
-    case QAbstractSlider::SliderMove: return ScrollRequest::ThumbTrack;
-    default: return std::nullopt;
+    case QAbstractSlider::SliderSingleStepSub:
+        return ScrollRequest::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return ScrollRequest::LineDown;
+    case QAbstractSlider::SliderPageStepSub:
+        return ScrollRequest::PageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+        return ScrollRequest::PageDown;
+    case QAbstractSlider::SliderToMinimum:
+        return ScrollRequest::Top;
+    case QAbstractSlider::SliderToMaximum:
+        return ScrollRequest::Bottom;
+    case QAbstractSlider::SliderMove:
+        return ScrollRequest::ThumbTrack;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -66,8 +83,7 @@ QtInfoWindow::QtInfoWindow(const QString& title, std::unique_ptr<InfoWnd> view, 
             [this](int action) { barAction(ScrollAxis::Vertical, action); });
     timer_.setInterval(InfoWnd::repaintPeriodMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        if (view_)
-            view_->timer();
+        if (view_) view_->timer();
     });
     timer_.start();
     resize(defaultWidth, defaultHeight);
@@ -102,30 +118,28 @@ void QtInfoWindow::setScrollPosition(ScrollAxis axis, int position) {
 }
 
 void QtInfoWindow::scrollPixels(ScrollAxis axis, int pixels) {
-    if (pixels == 0)
-        return;
+    if (pixels == 0) return;
     if (axis == ScrollAxis::Vertical)
         viewport()->scroll(0, pixels);
     else
         viewport()->scroll(pixels, 0);
 }
 
-void QtInfoWindow::invalidate() { viewport()->update(); }
+void QtInfoWindow::invalidate() {
+    viewport()->update();
+}
 
 void QtInfoWindow::barAction(ScrollAxis axis, int action) {
-    if (!view_)
-        return;
+    if (!view_) return;
     std::optional<ScrollRequest> r = request(action);
-    if (!r)
-        return;
+    if (!r) return;
     inAction_ = true;
     view_->scroll(axis, *r, bar(axis)->sliderPosition());
     inAction_ = false;
 }
 
 void QtInfoWindow::paintEvent(QPaintEvent* event) {
-    if (!view_)
-        return;
+    if (!view_) return;
     QPainter painter(viewport());
     painter.setFont(font_.font);
     painter.setPen(Qt::black);
@@ -134,14 +148,12 @@ void QtInfoWindow::paintEvent(QPaintEvent* event) {
 }
 
 void QtInfoWindow::resizeEvent(QResizeEvent*) {
-    if (view_)
-        view_->size(viewport()->width(), viewport()->height());
+    if (view_) view_->size(viewport()->width(), viewport()->height());
 }
 
 void QtInfoWindow::keyPressEvent(QKeyEvent* event) {
     if (view_)
-        if (std::optional<ViewKey> key = viewKey(event->key()))
-            view_->keyDown(*key);
+        if (std::optional<ViewKey> key = viewKey(event->key())) view_->keyDown(*key);
     event->accept();
 }
 

@@ -25,12 +25,10 @@ std::optional<KeyStroke> keyStroke(const QKeyEvent& event) {
     Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
     int key = event.key();
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        if (mods != Qt::NoModifier)
-            return std::nullopt;
+        if (mods != Qt::NoModifier) return std::nullopt;
         return KeyStroke{0, key - Qt::Key_F1 + 1};
     }
-    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return std::nullopt;
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
     QString text = event.text();
     if (text.size() == 1 && text[0].unicode() < 0x80)
         return KeyStroke{static_cast<char>(text[0].unicode()), 0};
@@ -47,8 +45,9 @@ QIcon appIcon() {
 }
 
 QtMainWindow::QtMainWindow(Simulation& simulation)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
       logic_(simulation, *this) {
     setWindowTitle(QStringLiteral("ZOK-Simulator"));
     setWindowIcon(appIcon());
@@ -102,14 +101,13 @@ void QtMainWindow::buildMenus() {
 }
 
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return false;
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     // Dialogs and open menus keep their keys, as they run their own loop.
-    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+    if (QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr)
         return false;
     QWidget* top = static_cast<QWidget*>(watched)->window();
-    if (top != this && dynamic_cast<QtInfoWindow*>(top) == nullptr)
-        return false;
+    if (top != this && dynamic_cast<QtInfoWindow*>(top) == nullptr) return false;
     std::optional<KeyStroke> key = keyStroke(*static_cast<QKeyEvent*>(event));
     return key && logic_.accelerator(*key);
 }
@@ -124,24 +122,25 @@ void QtMainWindow::closeEvent(QCloseEvent* event) {
 std::vector<QtInfoWindow*> QtMainWindow::viewWindows() const {
     std::vector<QtInfoWindow*> open;
     for (const QPointer<QtInfoWindow>& w : views_)
-        if (w && w->view() != nullptr)
-            open.push_back(w.data());
+        if (w && w->view() != nullptr) open.push_back(w.data());
     return open;
 }
 
 void QtMainWindow::showError(const std::string& text) {
-    QMessageBox::critical(this, QStringLiteral("Fehler"), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QMessageBox::critical(this, QStringLiteral("Fehler"),
+                          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 std::optional<std::string> QtMainWindow::askProgramFile() {
     QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Programm laden"), QString(),
                                                 QStringLiteral("Awlfile (*.awl)"));
-    if (path.isEmpty())
-        return std::nullopt;
+    if (path.isEmpty()) return std::nullopt;
     return QFile::encodeName(path).toStdString();
 }
 
-void QtMainWindow::invalidate() { panel_->update(); }
+void QtMainWindow::invalidate() {
+    panel_->update();
+}
 
 void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {
     std::erase_if(views_, [](const QPointer<QtInfoWindow>& w) { return w.isNull(); });
@@ -152,18 +151,20 @@ void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {
 
 void QtMainWindow::closeView(InfoWnd& view) {
     for (QPointer<QtInfoWindow>& w : views_)
-        if (w && w->view() == &view)
-            w->destroyView();
+        if (w && w->view() == &view) w->destroyView();
 }
 
 void QtMainWindow::closeAllViews() {
     for (QPointer<QtInfoWindow>& w : views_)
-        if (w)
-            w->destroyView();
+        if (w) w->destroyView();
 }
 
-void QtMainWindow::setChecked(Control control, bool on) { panel_->setChecked(control, on); }
+void QtMainWindow::setChecked(Control control, bool on) {
+    panel_->setChecked(control, on);
+}
 
-void QtMainWindow::quit() { close(); }
+void QtMainWindow::quit() {
+    close();
+}
 
 } // namespace zok

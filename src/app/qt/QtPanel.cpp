@@ -17,13 +17,20 @@ namespace {
 
 std::optional<PanelInputs::Key> panelKey(int key) {
     switch (key) {
-    case Qt::Key_PageUp: return PanelInputs::Key::PageUp;
-    case Qt::Key_PageDown: return PanelInputs::Key::PageDown;
-    case Qt::Key_Left: return PanelInputs::Key::Left;
-    case Qt::Key_Up: return PanelInputs::Key::Up;
-    case Qt::Key_Right: return PanelInputs::Key::Right;
-    case Qt::Key_Down: return PanelInputs::Key::Down;
-    default: return std::nullopt;
+    case Qt::Key_PageUp:
+        return PanelInputs::Key::PageUp;
+    case Qt::Key_PageDown:
+        return PanelInputs::Key::PageDown;
+    case Qt::Key_Left:
+        return PanelInputs::Key::Left;
+    case Qt::Key_Up:
+        return PanelInputs::Key::Up;
+    case Qt::Key_Right:
+        return PanelInputs::Key::Right;
+    case Qt::Key_Down:
+        return PanelInputs::Key::Down;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -43,7 +50,9 @@ QtPanel::QtPanel(MainWindow& logic, QWidget* parent)
         QWidget* widget = nullptr;
         QAbstractButton* button = nullptr;
         switch (item.control.kind) {
-        case ControlKind::Group: widget = new QGroupBox(caption, this); break;
+        case ControlKind::Group:
+            widget = new QGroupBox(caption, this);
+            break;
         case ControlKind::WorkpieceBox:
             button = new PlainCheckBox(caption, this);
             workpieceBoxes_[static_cast<std::size_t>(item.control.index)] = button;
@@ -70,16 +79,18 @@ QtPanel::QtPanel(MainWindow& logic, QWidget* parent)
 QAbstractButton* QtPanel::button(Control control) const {
     std::size_t i = static_cast<std::size_t>(control.index);
     switch (control.kind) {
-    case ControlKind::WorkpieceBox: return i < workpieceBoxes_.size() ? workpieceBoxes_[i] : nullptr;
-    case ControlKind::AreaButton: return i < areaButtons_.size() ? areaButtons_[i] : nullptr;
-    case ControlKind::Group: break;
+    case ControlKind::WorkpieceBox:
+        return i < workpieceBoxes_.size() ? workpieceBoxes_[i] : nullptr;
+    case ControlKind::AreaButton:
+        return i < areaButtons_.size() ? areaButtons_[i] : nullptr;
+    case ControlKind::Group:
+        break;
     }
     return nullptr;
 }
 
 void QtPanel::setChecked(Control control, bool on) {
-    if (QAbstractButton* b = button(control))
-        b->setChecked(on);
+    if (QAbstractButton* b = button(control)) b->setChecked(on);
 }
 
 void QtPanel::paintEvent(QPaintEvent*) {
@@ -89,17 +100,14 @@ void QtPanel::paintEvent(QPaintEvent*) {
 }
 
 void QtPanel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton) return;
     QPoint p = event->position().toPoint();
     logic_.mouseDown(p.x(), p.y());
 }
 
 void QtPanel::keyPressEvent(QKeyEvent* event) {
-    if (std::optional<PanelInputs::Key> key = panelKey(event->key()))
-        logic_.keyDown(*key);
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return;
+    if (std::optional<PanelInputs::Key> key = panelKey(event->key())) logic_.keyDown(*key);
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return;
     QString text = event->text();
     if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F)
         logic_.typeChar(static_cast<char>(text[0].unicode()));

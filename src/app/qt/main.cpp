@@ -25,8 +25,7 @@ bool isSet(const char* name) {
 
 // Without any display the platform plugin would abort the process.
 bool haveDisplay(int argc, char** argv) {
-    if (isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
-        return true;
+    if (isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) return true;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0)
             return true;
@@ -37,7 +36,8 @@ bool haveDisplay(int argc, char** argv) {
 // plainly what happened instead of aborting.
 void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "zoksim: cannot open a window: %s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "zoksim: cannot open a window: %s\n",
+                     message.toLocal8Bit().constData());
         std::_Exit(1);
     }
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!haveDisplay(argc, argv)) {
-        std::fputs("zoksim: no display found; set DISPLAY or WAYLAND_DISPLAY, or use zoksim-cli\n", stderr);
+        std::fputs("zoksim: no display found; set DISPLAY or WAYLAND_DISPLAY, or use zoksim-cli\n",
+                   stderr);
         return 1;
     }
 
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    zok::seedBusRandom(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    zok::seedBusRandom(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     zok::Simulation simulation;
     zok::QtMainWindow window(simulation);
     window.show();

@@ -19,9 +19,9 @@ constexpr int windowWidth = 640;
 constexpr int windowHeight = 480;
 
 struct LadderWindow {
-    explicit LadderWindow(benchmark::State& state) : picture(windowWidth, windowHeight, QImage::Format_RGB32) {
-        if (!loadOrSkip(state, cpu, ladderProgram(networks)))
-            return;
+    explicit LadderWindow(benchmark::State& state)
+        : picture(windowWidth, windowHeight, QImage::Format_RGB32) {
+        if (!loadOrSkip(state, cpu, ladderProgram(networks))) return;
         net.build(cpu.program.get());
         QPainter painter(&picture);
         MyKOPDraw measure(font, 0, 0, painter, QRect());
@@ -83,8 +83,7 @@ BENCHMARK(LadderViewLineStep)->Unit(benchmark::kMillisecond);
 } // namespace zok::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
 
     if (!view.isEmpty())
         QTimer::singleShot(600, [&] {
-            logic.command(view == "KOP" ? zok::cmdLadderView : view == "ASI" ? zok::cmdBusView : zok::cmdCPUView);
+            logic.command(view == "KOP"   ? zok::cmdLadderView
+                          : view == "ASI" ? zok::cmdBusView
+                                          : zok::cmdCPUView);
         });
 
     int status = 1;
@@ -52,8 +54,7 @@ int main(int argc, char** argv) {
             shown = w;
         QPixmap shot = shown->screen()->grabWindow(shown->winId());
         status = shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-        if (status != 0)
-            std::fprintf(stderr, "zoksim-screenshot: cannot write %s\n", argv[2]);
+        if (status != 0) std::fprintf(stderr, "zoksim-screenshot: cannot write %s\n", argv[2]);
         app.quit();
     });
     app.exec();
