@@ -1,8 +1,8 @@
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "cli/Commands.h"
+#include "cli/OutputFile.h"
 #include "cli/SvgDraw.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
@@ -54,11 +54,9 @@ int ladderCommand(const std::vector<std::string>& args) {
     SvgDraw svg(8, 15);
     const int width = net.width(svg), height = net.height(svg);
     net.draw(svg);
-    std::ofstream out(*svgFile, std::ios::binary);
-    out << svg.document(width, height);
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "zoksim-cli: cannot write %s\n", svgFile->c_str());
+    const std::string error = writeOutputFile(*svgFile, svg.document(width, height));
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return BadUsage;
     }
     return Success;

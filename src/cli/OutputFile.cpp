@@ -1,0 +1,92 @@
+#include "cli/OutputFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zok::cli {
+
+namespace {
+
+std::string failure(const std::string& path, int error) {
+    return "zoksim-cli: cannot write '" + path + "': " + std::strerror(error);
+}
+
+// Writes everything or returns the errno of the write that failed.
+int writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// Devices and pipes (/dev/null, /dev/stdout, a FIFO) cannot be replaced by a rename, and must
+// not be: they are written in place.
+std::string writeInPlace(const std::string& path, std::string_view content) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return failure(path, errno);
+    int error = writeAll(fd, content);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error == 0 ? std::string() : failure(path, error);
+}
+
+} // namespace
+
+std::string writeOutputFile(const std::string& path, std::string_view content) {
+    if (path == "-") {
+        if (!content.empty() &&
+            std::fwrite(content.data(), 1, content.size(), stdout) != content.size())
+            return std::string("zoksim-cli: cannot write standard output: ") + std::strerror(errno);
+        if (std::fflush(stdout) != 0)
+            return std::string("zoksim-cli: cannot write standard output: ") + std::strerror(errno);
+        return {};
+    }
+
+    struct stat link {};
+    struct stat target {};
+    const bool exists = ::stat(path.c_str(), &target) == 0;
+    if (exists && !S_ISREG(target.st_mode)) return writeInPlace(path, content);
+
+    // A link to a file stays a link: the file it names is the one replaced.
+    std::string real = path;
+    if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char buffer[PATH_MAX];
+        if (::realpath(path.c_str(), buffer) == nullptr) return failure(path, errno);
+        real = buffer;
+    }
+
+    const std::size_t slash = real.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : real.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
+               std::to_string(attempt);
+        // 0666 under the umask, as a file written directly would get.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) return failure(path, errno);
+    }
+    int error = writeAll(fd, content);
+    // An existing file keeps its permissions.
+    if (error == 0 && exists && ::fchmod(fd, target.st_mode & 0777) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), real.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return failure(path, error);
+    }
+    return {};
+}
+
+} // namespace zok::cli
