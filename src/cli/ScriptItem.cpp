@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -30,16 +31,20 @@ bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-bool realsMatch(float read, const ScriptNumber& n) {
+// Equal within the tolerance of :R, otherwise ordered as numbers; NaN equals only NaN.
+std::partial_ordering realOrder(float read, const ScriptNumber& n) {
     const double got = read;
     const double expected = n.value;
-    if (std::isnan(got) || std::isnan(expected)) return std::isnan(got) && std::isnan(expected);
+    if (std::isnan(got) || std::isnan(expected))
+        return std::isnan(got) && std::isnan(expected) ? std::partial_ordering::equivalent
+                                                       : std::partial_ordering::unordered;
     // A relative tolerance of an infinity takes in everything; a text too large for a
     // real reads as the infinity the program would store.
-    if (std::isinf(read) || std::isinf(n.single)) return read == n.single;
-    if (got == expected) return true;
-    return std::fabs(got - expected) <=
-           realTolerance * std::max(std::fabs(got), std::fabs(expected));
+    if (std::isinf(read) || std::isinf(n.single)) return read <=> n.single;
+    if (got == expected ||
+        std::fabs(got - expected) <= realTolerance * std::max(std::fabs(got), std::fabs(expected)))
+        return std::partial_ordering::equivalent;
+    return got <=> expected;
 }
 
 // One of the operand widths a script can name, with what it needs of the operand.
@@ -81,37 +86,74 @@ public:
         : ScriptItem(std::move(text)), p_(std::move(p)), width_(width), cpu_(cpu),
           record_(p_->kind() == KindTimer || p_->kind() == KindCounter) {}
 
-    std::string valueText() override {
+    ItemSample sample() override {
         requireRead();
-        return guarded([&] {
-            StringWriter w;
-            printOperandValue(w, *p_, width_.letter);
-            return w.take();
+        ItemSample s;
+        guarded([&] {
+            if (record_) {
+                s.done = p_->getBit();
+                s.integer = p_->getWord() & 0xFFFF;
+            } else if (width_.letter == 'R') {
+                s.real = p_->getReal();
+            } else {
+                s.integer = read();
+            }
+            return 0;
         });
+        return s;
     }
 
-    bool matches(const std::string& expected, std::string& got) override {
-        requireRead();
-        if (record_) return recordMatches(expected, got);
-        const ScriptNumber n = parseScriptNumber(cpu_, expected);
+    // The forms of printOperandValue.
+    std::string format(const ItemSample& s) const override {
         StringWriter w;
+        if (record_) {
+            w.putInt(s.done);
+            w.putChar(':');
+            w.putUnsigned(static_cast<std::uint32_t>(s.integer));
+        } else if (width_.letter == 'R') {
+            w.putFloat(static_cast<float>(s.real));
+        } else if (width_.letter == 'D') {
+            w.putUnsigned(static_cast<std::uint32_t>(s.integer));
+        } else {
+            w.putInt(static_cast<std::int32_t>(s.integer));
+        }
+        return w.take();
+    }
+
+    TraceFormat traceFormat() const override {
+        if (record_) return {TraceFormat::Wire, 16};
+        switch (width_.letter) {
+        case 'I':
+            return {TraceFormat::Wire, 1};
+        case 'B':
+            return {TraceFormat::Wire, 8};
+        case 'W':
+            return {TraceFormat::Wire, 16};
+        case 'D':
+            return {TraceFormat::Wire, 32};
+        default:
+            return {TraceFormat::Real, 1};
+        }
+    }
+
+    bool compare(CompareOp op, const std::string& expected, std::string& got) override {
+        requireRead();
+        if (record_) return recordCompare(op, expected, got);
+        const ScriptNumber n = parseScriptNumber(cpu_, expected);
         if (width_.letter == 'R') {
-            const float r = guarded([&] { return p_->getReal(); });
-            w.putFloat(r);
-            got = w.take();
-            return realsMatch(r, n);
+            const ItemSample s = sample();
+            got = format(s);
+            return holds(op, realOrder(static_cast<float>(s.real), n));
         }
         if (n.real)
             throw ScriptError{text_ + " is read as an integer; write " + text_ +
                               ":R to compare a real"};
-        const std::uint32_t v = guarded([&] { return read(); });
-        // The forms of printOperandValue: double words unsigned, the rest as they are.
-        if (width_.letter == 'D')
-            w.putUnsigned(v);
-        else
-            w.putInt(static_cast<std::int32_t>(v));
-        got = w.take();
-        return (static_cast<std::uint32_t>(n.integer) & width_.mask) == (v & width_.mask);
+        requireFit(n, expected, width_.letter, text_);
+        const ItemSample s = sample();
+        got = format(s);
+        const auto v =
+            valueInWidth(static_cast<std::uint32_t>(s.integer), width_.letter, n.whole < 0);
+        return holds(op, v <=> n.whole);
     }
 
     void poke(const std::string& value) override {
@@ -121,6 +163,8 @@ public:
         const bool longWidth = width_.letter == 'D' || width_.letter == 'R';
         if (n.real && !longWidth)
             throw ScriptError{"a real value needs a double word, not " + text_};
+        if (!n.real && width_.letter != 'R')
+            requireFit(n, value, record_ ? 'W' : width_.letter, text_);
         guarded([&] {
             if (record_) {
                 p_->setWord(n.integer);
@@ -169,13 +213,20 @@ private:
         }
     }
 
-    // A timer or counter: "DONE:VALUE" compares both, a plain number the value only.
-    bool recordMatches(const std::string& expected, std::string& got) {
+    // A timer or counter: "DONE:VALUE" compares both, a plain number the value only; the
+    // ordering operators take the value alone.
+    bool recordCompare(CompareOp op, const std::string& expected, std::string& got) {
         const auto colon = expected.find(':');
-        const ScriptNumber value = parseScriptNumber(
-            cpu_, colon == std::string::npos ? expected : expected.substr(colon + 1));
+        const bool ordering = op != CompareOp::Equal && op != CompareOp::NotEqual;
+        if (ordering && colon != std::string::npos)
+            throw ScriptError{"'" + std::string(compareOpText(op)) +
+                              "' compares a timer's or counter's value alone: '" + expected + "'"};
+        const std::string valueText =
+            colon == std::string::npos ? expected : expected.substr(colon + 1);
+        const ScriptNumber value = parseScriptNumber(cpu_, valueText);
         if (value.real)
             throw ScriptError{"a timer or counter value is an integer: '" + expected + "'"};
+        requireFit(value, valueText, 'W', text_);
         std::optional<int> done;
         if (colon != std::string::npos) {
             const ScriptNumber d = parseScriptNumber(cpu_, expected.substr(0, colon));
@@ -183,15 +234,11 @@ private:
                 throw ScriptError{"the done bit is 0 or 1: '" + expected + "'"};
             done = d.integer;
         }
-        const int gotDone = guarded([&] { return p_->getBit(); });
-        const int gotValue = guarded([&] { return p_->getWord(); }) & 0xFFFF;
-        StringWriter w;
-        w.putInt(gotDone);
-        w.putChar(':');
-        w.putUnsigned(static_cast<std::uint32_t>(gotValue));
-        got = w.take();
-        if (done && gotDone != *done) return false;
-        return gotValue == (value.integer & 0xFFFF);
+        const ItemSample s = sample();
+        got = format(s);
+        const auto v = valueInWidth(static_cast<std::uint32_t>(s.integer), 'W', value.whole < 0);
+        if (done && s.done != *done) return op == CompareOp::NotEqual;
+        return holds(op, v <=> value.whole);
     }
 
     // An operand that cannot be reached (outside its area, read-only) makes the line wrong.
@@ -220,33 +267,44 @@ public:
     BusItem(std::string text, CPU& cpu, RealRead read)
         : ScriptItem(std::move(text)), cpu_(cpu), real_(std::move(read)) {}
 
-    std::string valueText() override { return real_ ? format(real_()) : format(integer_()); }
+    ItemSample sample() override {
+        ItemSample s;
+        if (real_)
+            s.real = real_();
+        else
+            s.integer = integer_();
+        return s;
+    }
 
-    bool matches(const std::string& expected, std::string& got) override {
+    std::string format(const ItemSample& s) const override {
+        if (!real_) return std::to_string(s.integer);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%0.3f", s.real);
+        return buffer;
+    }
+
+    TraceFormat traceFormat() const override {
+        return real_ ? TraceFormat{TraceFormat::Real, 1} : TraceFormat{TraceFormat::Integer, 32};
+    }
+
+    bool compare(CompareOp op, const std::string& expected, std::string& got) override {
         const ScriptNumber n = parseScriptNumber(cpu_, expected);
+        if (!real_ && n.real) throw ScriptError{text_ + " is an integer, not '" + expected + "'"};
+        const ItemSample s = sample();
+        got = format(s);
         if (real_) {
-            const float r = real_();
-            got = format(r);
             // A hair of slack so that a printed value, taken back, always matches.
-            return std::fabs(static_cast<double>(r) - n.value) <= fixed3Tolerance + 1e-9;
+            if (std::fabs(s.real - n.value) <= fixed3Tolerance + 1e-9)
+                return holds(op, std::partial_ordering::equivalent);
+            return holds(op, s.real <=> n.value);
         }
-        if (n.real) throw ScriptError{text_ + " is an integer, not '" + expected + "'"};
-        const std::int64_t v = integer_();
-        got = format(v);
-        return v == n.whole;
+        return holds(op, s.integer <=> n.whole);
     }
 
 private:
     CPU& cpu_;
     IntegerRead integer_;
     RealRead real_;
-
-    static std::string format(std::int64_t v) { return std::to_string(v); }
-    static std::string format(float v) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%0.3f", static_cast<double>(v));
-        return buffer;
-    }
 };
 
 // "in3" with prefix "in" and count 9 gives 3; leading zeros, signs and blanks are not names.

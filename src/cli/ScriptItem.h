@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "cli/ValueRules.h"
+
 namespace zok {
 class CPU;
 class Simulation;
@@ -27,16 +29,38 @@ struct ScriptNumber {
 // Raises ScriptError for anything that is not a program constant.
 ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text);
 
-// Something a script can print, expect and (for operands) poke.
+// One reading of an item: all that printing it or dumping it into a trace needs.
+struct ItemSample {
+    std::int64_t integer = 0; // an integer item's value (a timer's or counter's value)
+    double real = 0;          // a real item's value
+    int done = 0;             // a timer's or counter's bit
+};
+
+// How a traced item is declared in a value change dump.
+struct TraceFormat {
+    enum Kind { Wire, Real, Integer } kind = Wire;
+    int size = 1;
+};
+
+// Something a script can print, expect, wait for, trace and (for operands) poke.
 class ScriptItem {
 public:
     virtual ~ScriptItem() = default;
-    // The value as `print` shows it.
-    virtual std::string valueText() = 0;
+    const std::string& text() const noexcept { return text_; }
+
+    // Reads the item once. (A read may have effects: AEW off the bus draws a random number.)
+    virtual ItemSample sample() = 0;
+    // A sample as `print` shows it.
+    virtual std::string format(const ItemSample& s) const = 0;
+    virtual TraceFormat traceFormat() const = 0;
+    std::string valueText() { return format(sample()); }
+
     // Reads the item once and compares it with a value written in the script; `got` is the
-    // value read, as `print` would show it. (A read may have effects: AEW off the bus draws
-    // a random number.)
-    virtual bool matches(const std::string& expected, std::string& got) = 0;
+    // value read, as `print` would show it.
+    virtual bool compare(CompareOp op, const std::string& expected, std::string& got) = 0;
+    bool matches(const std::string& expected, std::string& got) {
+        return compare(CompareOp::Equal, expected, got);
+    }
     virtual void poke(const std::string& value);
 
 protected:

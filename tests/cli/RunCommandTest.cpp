@@ -59,7 +59,7 @@ std::vector<LineCase> lineCases() {
         {"poke MB0 16#FF\nprint MB0 MW0 MD0 M0.0 M0.7 M1.0",
          "MB0=255 MW0=65280 MD0=4278190080 M0.0=1 M0.7=1 M1.0=0\n", "", 0},
         {"poke MW2 -1\nprint MW2 MB3 MB4", "MW2=65535 MB3=255 MB4=0\n", "", 0},
-        {"poke M0.3 1\npoke M0.4 2\npoke M0.5 3\nprint MB0", "MB0=40\n", "", 0},
+        {"poke M0.3 1\npoke M0.5 1\nprint MB0", "MB0=40\n", "", 0},
         {"poke VD4 1.5\nprint VD4 VD4:R VW4 VD4:D",
          "VD4=1069547520 VD4:R=+1.5 VW4=16320 VD4:D=1069547520\n", "", 0},
         {"poke VD4:R 2\nprint VD4:R VD4", "VD4:R=+2 VD4=1073741824\n", "", 0},
@@ -69,7 +69,7 @@ std::vector<LineCase> lineCases() {
         {"poke T37 250\npoke Z5 -1\nprint T37 Z5", "T37=1:250 Z5=0:65535\n", "", 0},
         {"print SMB6 SM0.0 SM0.1", "SMB6=32 SM0.0=1 SM0.1=1\n", "", 0},
         // comparisons
-        {"poke MB0 255\nexpect MB0 -1\nexpect MB0 16#FF\nexpect MB0 2#11111111\nexpect M0.0 3", "",
+        {"poke MB0 255\nexpect MB0 -1\nexpect MB0 16#FF\nexpect MB0 2#11111111\nexpect M0.0 1", "",
          "", 0},
         {"expect MB0 1\nprint MB0", "line 1: expected MB0=1, got 0\nMB0=0\n", "", 1},
         {"poke MD0 -1\nexpect MD0 4294967295\nexpect MD0 -1\nexpect MW0 65535", "", "", 0},
