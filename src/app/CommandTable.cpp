@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::array fileItems{
     MenuItem{cmdLoad, "&Laden\tF3"},
+    MenuItem{cmdReload, "&Neu laden\tStrg+R"},
     MenuItem{0, nullptr},
     MenuItem{cmdLadderView, "&Debugansicht\tF2"},
     MenuItem{cmdBusView, "&ASI-Status\tF1"},
@@ -39,13 +40,14 @@ const std::array menuTable{
 };
 
 constexpr std::array acceleratorTable{
-    Accelerator{{' ', 0}, cmdSingleStep}, Accelerator{{'-', 0}, cmdSlower},
-    Accelerator{{'+', 0}, cmdFaster},     Accelerator{{0, 1}, cmdBusView},
-    Accelerator{{0, 2}, cmdLadderView},   Accelerator{{0, 3}, cmdLoad},
-    Accelerator{{0, 4}, cmdCPUView},      Accelerator{{0, 5}, cmdContinue},
-    Accelerator{{0, 6}, cmdStep1},        Accelerator{{0, 7}, cmdStep10},
-    Accelerator{{0, 8}, cmdStep100},      Accelerator{{0, 9}, cmdStep1000},
-    Accelerator{{0, 10}, cmdStop},        Accelerator{{0, 12}, cmdReset},
+    Accelerator{{' ', 0}, cmdSingleStep},   Accelerator{{'-', 0}, cmdSlower},
+    Accelerator{{'+', 0}, cmdFaster},       Accelerator{{0, 1}, cmdBusView},
+    Accelerator{{0, 2}, cmdLadderView},     Accelerator{{0, 3}, cmdLoad},
+    Accelerator{{0, 4}, cmdCPUView},        Accelerator{{0, 5}, cmdContinue},
+    Accelerator{{0, 6}, cmdStep1},          Accelerator{{0, 7}, cmdStep10},
+    Accelerator{{0, 8}, cmdStep100},        Accelerator{{0, 9}, cmdStep1000},
+    Accelerator{{0, 10}, cmdStop},          Accelerator{{0, 12}, cmdReset},
+    Accelerator{{'R', 0, true}, cmdReload},
 };
 
 } // namespace
@@ -63,7 +65,7 @@ std::optional<int> acceleratorCommand(KeyStroke key) {
         bool match = a.key.functionKey != 0
                          ? key.functionKey == a.key.functionKey
                          : key.functionKey == 0 && key.character == a.key.character;
-        if (match) return a.command;
+        if (match && key.ctrl == a.key.ctrl) return a.command;
     }
     return std::nullopt;
 }

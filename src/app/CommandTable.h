@@ -23,6 +23,12 @@ enum Command : int {
     cmdStep1000 = 115,
     cmdBusView = 116,
     cmdCPUView = 117,
+    // Added beyond the specified menu.
+    cmdReload = 120,
+    cmdReloadOnSave = 121,
+    cmdRecentPrograms = 129, // the submenu; its items are cmdRecent1 + i
+    cmdRecent1 = 130,
+    cmdRecentLast = 134,
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.
@@ -38,10 +44,13 @@ struct Menu {
 
 std::span<const Menu> menus();
 
-// A key as the accelerators see it: a typed character, or a function key 1..12.
+// A key as the accelerators see it: a typed character, or a function key 1..12. With Ctrl
+// held, the character is the key's letter in upper case or its digit; a Ctrl stroke never
+// matches a plain one.
 struct KeyStroke {
     char character = 0;
     int functionKey = 0;
+    bool ctrl = false;
 };
 
 struct Accelerator {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "app/Simulation.h"
 #include "core/CPU.h"
@@ -50,6 +51,8 @@ bool MainWindow::isEnabled(int id) const {
         return asiWindow == nullptr;
     case cmdCPUView:
         return cpuWindow == nullptr;
+    case cmdReload:
+        return !programPath_.empty();
     case cmdAutomatic:
         return !automaticClock();
     case cmdManual:
@@ -78,7 +81,13 @@ bool MainWindow::accelerator(KeyStroke key) {
 void MainWindow::execute(int id) {
     switch (id) {
     case cmdLoad:
-        if (std::optional<std::string> path = shell_.askProgramFile()) loadProgram(*path);
+        if (std::optional<std::string> path = shell_.askProgramFile()) {
+            reopenKop_ = reopenAsi_ = reopenCpu_ = false;
+            loadProgram(*path);
+        }
+        break;
+    case cmdReload:
+        reloadProgram();
         break;
     case cmdSlower:
         if (slowdown < slowest) ++slowdown;
@@ -143,13 +152,25 @@ void MainWindow::singleStep() {
     if (guarded(true, [&] { sim_.singleStep(); })) shell_.invalidate();
 }
 
-void MainWindow::loadProgram(const std::string& path) {
+bool MainWindow::loadProgram(const std::string& path) {
+    programPath_ = path;
     // The open views show the old program or the old state.
     closeViews();
-    guarded(true, [&] {
+    return guarded(true, [&] {
         sim_.load(path);
         runFlag = 1;
     });
+}
+
+void MainWindow::reloadProgram() {
+    if (programPath_.empty()) return;
+    reopenKop_ |= kopWindow != nullptr;
+    reopenAsi_ |= asiWindow != nullptr;
+    reopenCpu_ |= cpuWindow != nullptr;
+    if (!loadProgram(programPath_)) return;
+    if (std::exchange(reopenKop_, false)) command(cmdLadderView);
+    if (std::exchange(reopenAsi_, false)) command(cmdBusView);
+    if (std::exchange(reopenCpu_, false)) command(cmdCPUView);
 }
 
 void MainWindow::openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot) {

@@ -31,7 +31,11 @@ public:
     // The 1 ms window timer.
     void timerTick();
     // "Laden" without the dialog: views closed, the program loaded and reset, then run.
-    void loadProgram(const std::string& path);
+    // False when the load failed (the error has been shown).
+    bool loadProgram(const std::string& path);
+    // The last chosen program once more; the views that were open open again after it.
+    void reloadProgram();
+    const std::string& programPath() const noexcept { return programPath_; }
 
     // The panel in the client area.
     void paint(Canvas& canvas) { panel.paint(canvas); }
@@ -58,6 +62,9 @@ private:
 
     Simulation& sim_;
     Shell& shell_;
+    std::string programPath_;
+    // Views to open again after a reload; kept over failed reloads until one succeeds.
+    bool reopenKop_ = false, reopenAsi_ = false, reopenCpu_ = false;
 };
 
 } // namespace zok

@@ -31,10 +31,11 @@ TEST_F(MainWindowGuiTest, TheWindowHasItsTitleMenusAndFixedSize) {
     for (QAction* menu : window.menuBar()->actions()) {
         titles << menu->text();
         for (QAction* item : menu->menu()->actions())
-            items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+            if (item->isSeparator() || item->data().toInt() <= cmdCPUView) // not the added ones
+                items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
-    EXPECT_EQ(titles, QStringList({"&Datei", "&Timer", "&Run"}));
-    EXPECT_EQ(items.size(), 21);
+    EXPECT_EQ(titles.mid(0, 3), QStringList({"&Datei", "&Timer", "&Run"}));
+    EXPECT_EQ(items.size(), 21) << items.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(items.front(), "&Laden\tF3");
     EXPECT_EQ(items.back(), "&Reset\tF12");
 }

@@ -19,14 +19,20 @@ namespace zok {
 
 namespace {
 
-// The key as the accelerators see it: function keys without modifiers, typed characters
-// without Ctrl or Alt.
+// The key as the accelerators see it: function keys without modifiers or with Ctrl alone,
+// typed characters without Ctrl or Alt, letters and digits with Ctrl alone.
 std::optional<KeyStroke> keyStroke(const QKeyEvent& event) {
     Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
     int key = event.key();
+    bool ctrl = mods == Qt::ControlModifier;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        if (mods != Qt::NoModifier) return std::nullopt;
-        return KeyStroke{0, key - Qt::Key_F1 + 1};
+        if (mods != Qt::NoModifier && !ctrl) return std::nullopt;
+        return KeyStroke{0, key - Qt::Key_F1 + 1, ctrl};
+    }
+    if (ctrl) {
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+            return KeyStroke{static_cast<char>(key), 0, true};
+        return std::nullopt;
     }
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
     QString text = event.text();
