@@ -4,11 +4,11 @@
 
 #include "Figures.h"
 #include "ProgramText.h"
-#include "app/Simulation.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Ticks.h"
 #include "fieldbus/BusRandom.h"
+#include "sim/Simulation.h"
 #include "text/ProgramLoader.h"
 
 namespace zok::bench {

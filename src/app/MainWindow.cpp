@@ -4,11 +4,11 @@
 #include <memory>
 #include <utility>
 
-#include "app/Simulation.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Ticks.h"
 #include "fieldbus/ASIInfo.h"
+#include "sim/Simulation.h"
 #include "views/CPUInfo.h"
 #include "views/InfoWnd.h"
 #include "views/KOPNet.h"

@@ -2,8 +2,8 @@
 #include <span>
 
 #include "app/Canvas.h"
-#include "app/PanelInputs.h"
 #include "app/Shell.h"
+#include "sim/PanelInputs.h"
 
 namespace zok {
 

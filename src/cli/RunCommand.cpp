@@ -4,13 +4,13 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/PanelInputs.h"
-#include "app/Simulation.h"
 #include "cli/Commands.h"
 #include "cli/Script.h"
 #include "core/CPUException.h"
 #include "core/Ticks.h"
 #include "fieldbus/BusRandom.h"
+#include "sim/PanelInputs.h"
+#include "sim/Simulation.h"
 
 namespace zok::cli {
 

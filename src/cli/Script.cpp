@@ -7,8 +7,6 @@
 #include <map>
 #include <memory>
 
-#include "app/PanelInputs.h"
-#include "app/Simulation.h"
 #include "cli/Commands.h"
 #include "cli/ScriptItem.h"
 #include "core/CPU.h"
@@ -17,6 +15,8 @@
 #include "fieldbus/ASIInfo.h"
 #include "fieldbus/BusRandom.h"
 #include "plant/Target.h"
+#include "sim/PanelInputs.h"
+#include "sim/Simulation.h"
 #include "views/CPUInfo.h"
 #include "views/KOPDraw.h"
 

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string_view>
 
-#include "app/Simulation.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "fieldbus/ASIMaster.h"
@@ -18,6 +17,7 @@
 #include "operands/OperandParser.h"
 #include "operands/Parameters.h"
 #include "plant/Target.h"
+#include "sim/Simulation.h"
 #include "text/Writer.h"
 
 namespace zok::cli {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "AppFakes.h"
-#include "app/Simulation.h"
 #include "core/CPU.h"
 #include "plant/Target.h"
+#include "sim/Simulation.h"
 
 namespace zok {
 namespace {

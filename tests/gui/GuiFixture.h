@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "app/AppFakes.h"
-#include "app/Simulation.h"
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtMainWindow.h"
 #include "app/qt/QtPanel.h"
+#include "sim/Simulation.h"
 
 // Readable colours in failure messages.
 inline void PrintTo(const QColor& c, std::ostream* os) {

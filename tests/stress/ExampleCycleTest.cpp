@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "HeapCounter.h"
-#include "app/PanelInputs.h"
-#include "app/Simulation.h"
 #include "cli/Script.h"
 #include "core/Ticks.h"
 #include "fieldbus/BusRandom.h"
+#include "sim/PanelInputs.h"
+#include "sim/Simulation.h"
 
 namespace zok {
 namespace {

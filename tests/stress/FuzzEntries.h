@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/PanelInputs.h"
-#include "app/Simulation.h"
 #include "cli/Script.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Ticks.h"
 #include "fieldbus/BusRandom.h"
 #include "operands/OperandParser.h"
+#include "sim/PanelInputs.h"
+#include "sim/Simulation.h"
 #include "text/ProgramLoader.h"
 #include "text/Writer.h"
 #include "views/KOPDraw.h"

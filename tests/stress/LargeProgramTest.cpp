@@ -8,11 +8,11 @@
 
 #include <unistd.h>
 
-#include "app/Simulation.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Program.h"
 #include "core/Ticks.h"
+#include "sim/Simulation.h"
 #include "text/ProgramLoader.h"
 #include "views/KOPNet.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Simulation.h"
 #include "app/qt/QtMainWindow.h"
 #include "fieldbus/BusRandom.h"
+#include "sim/Simulation.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 
 #include "app/MainWindow.h"
-#include "app/Simulation.h"
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtMainWindow.h"
 #include "plant/Target.h"
+#include "sim/Simulation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

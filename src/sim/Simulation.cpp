@@ -1,4 +1,4 @@
-#include "app/Simulation.h"
+#include "sim/Simulation.h"
 
 #include "core/CPU.h"
 #include "fieldbus/ASIMaster.h"

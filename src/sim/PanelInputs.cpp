@@ -1,4 +1,4 @@
-#include "app/PanelInputs.h"
+#include "sim/PanelInputs.h"
 
 #include <algorithm>
 

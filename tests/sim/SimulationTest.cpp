@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "app/Simulation.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Ticks.h"
 #include "fieldbus/ASIMaster.h"
 #include "fieldbus/BusRandom.h"
 #include "plant/Target.h"
+#include "sim/Simulation.h"
 
 namespace zok {
 namespace {

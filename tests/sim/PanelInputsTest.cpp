@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/PanelInputs.h"
 #include "core/Ticks.h"
 #include "plant/Target.h"
+#include "sim/PanelInputs.h"
 
 namespace zok {
 namespace {
