@@ -3,8 +3,8 @@
 
 #include "AppFakes.h"
 #include "app/MainWindow.h"
-#include "app/Simulation.h"
 #include "core/CPU.h"
+#include "sim/Simulation.h"
 
 namespace zok {
 namespace {
