@@ -95,6 +95,8 @@ constexpr CatalogEntry catalog[] = {
      "Die Unterprogramme sind zu tief verschachtelt (mehr als 64 Aufrufebenen)"},
     {"KOP-network too large",
      "Das KOP-Netzwerk kann nicht angezeigt werden, da es mehr als 4000000 Felder braucht"},
+    // A constant that its instruction would read with its high bits cut off.
+    {"Constant out of range", "Die Konstante %s passt nicht in den Operanden (erlaubt: %s)"},
 };
 
 } // namespace

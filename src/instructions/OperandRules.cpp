@@ -2,10 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/CPUException.h"
 #include "instructions/Operation.h"
 #include "operands/Parameters.h"
+#include "text/Writer.h"
 
 namespace zok {
 
@@ -30,7 +34,8 @@ enum class Check : std::uint8_t {
     TimerOfTONR,
 };
 
-enum class W : std::uint8_t { Bit, B, Wd, D, X };
+// `Count` is read as a byte but names a count or a label number: 0..255, never negative.
+enum class W : std::uint8_t { Bit, B, Wd, D, X, Count };
 
 struct Step {
     std::uint8_t operand;
@@ -50,38 +55,41 @@ constexpr Step r(int op, W w) {
 constexpr Step w(int op, W wd) {
     return {static_cast<std::uint8_t>(op), Check::Write, wd};
 }
+constexpr Step count(int op) {
+    return {static_cast<std::uint8_t>(op), Check::Read, W::Count};
+}
 constexpr Step is(int op, Check c) {
     return {static_cast<std::uint8_t>(op), c, W::Bit};
 }
 
 constexpr std::array<Rule, operandRuleCount + 1> rules{{
-    {0, {end, end, end}},                                                             // unused
-    {0, {end, end, end}},                                                             // 1
-    {1, {r(1, W::Bit), end, end}},                                                    // 2
-    {1, {r(1, W::Bit), is(1, Check::IsE), end}},                                      // 3
-    {1, {w(1, W::Bit), is(1, Check::NotTimerOrCounter), end}},                        // 4
-    {1, {w(1, W::Bit), is(1, Check::IsA), end}},                                      // 5
-    {2, {w(1, W::Bit), r(2, W::B), is(1, Check::NotTimerOrCounter)}},                 // 6
-    {2, {{1, Check::WriteUnlessCounter, W::Bit}, r(2, W::B), end}},                   // 7
-    {2, {w(1, W::Bit), r(2, W::B), is(1, Check::IsA)}},                               // 8
-    {2, {r(1, W::X), r(2, W::X), end}},                                               // 9
-    {2, {w(2, W::X), r(1, W::X), end}},                                               // 10
-    {2, {w(2, W::X), r(1, W::X), r(2, W::X)}},                                        // 11
-    {2, {w(2, W::D), r(2, W::D), r(1, W::D)}},                                        // 12
-    {2, {w(2, W::D), r(2, W::D), r(1, W::Wd)}},                                       // 13
-    {1, {w(1, W::X), r(1, W::X), end}},                                               // 14
-    {2, {w(1, W::X), r(2, W::B), r(1, W::X)}},                                        // 15
-    {2, {r(1, W::D), w(2, W::D), end}},                                               // 16
-    {3, {{2, Check::WriteIndexed, W::X}, {1, Check::ReadIndexed, W::X}, r(3, W::B)}}, // 17
-    {3, {{2, Check::WriteIndexed, W::Wd}, r(1, W::Wd), r(3, W::B)}},                  // 18
-    {2, {w(2, W::Wd), r(1, W::Wd), end}},                                             // 19
-    {1, {r(1, W::B), end, end}},                                                      // 20
-    {1, {r(1, W::B), is(1, Check::IsConstant), end}},                                 // 21
-    {1, {r(1, W::Bit), is(1, Check::IsS), end}},                                      // 22
-    {1, {is(1, Check::IsSubroutine), end, end}},                                      // 23
-    {2, {r(2, W::Wd), is(1, Check::IsTimer), is(1, Check::TimerOfTON)}},              // 24
-    {2, {r(2, W::Wd), is(1, Check::IsTimer), is(1, Check::TimerOfTONR)}},             // 25
-    {2, {r(2, W::Wd), is(1, Check::IsCounter), end}},                                 // 26
+    {0, {end, end, end}},                                                           // unused
+    {0, {end, end, end}},                                                           // 1
+    {1, {r(1, W::Bit), end, end}},                                                  // 2
+    {1, {r(1, W::Bit), is(1, Check::IsE), end}},                                    // 3
+    {1, {w(1, W::Bit), is(1, Check::NotTimerOrCounter), end}},                      // 4
+    {1, {w(1, W::Bit), is(1, Check::IsA), end}},                                    // 5
+    {2, {w(1, W::Bit), count(2), is(1, Check::NotTimerOrCounter)}},                 // 6
+    {2, {{1, Check::WriteUnlessCounter, W::Bit}, count(2), end}},                   // 7
+    {2, {w(1, W::Bit), count(2), is(1, Check::IsA)}},                               // 8
+    {2, {r(1, W::X), r(2, W::X), end}},                                             // 9
+    {2, {w(2, W::X), r(1, W::X), end}},                                             // 10
+    {2, {w(2, W::X), r(1, W::X), r(2, W::X)}},                                      // 11
+    {2, {w(2, W::D), r(2, W::D), r(1, W::D)}},                                      // 12
+    {2, {w(2, W::D), r(2, W::D), r(1, W::Wd)}},                                     // 13
+    {1, {w(1, W::X), r(1, W::X), end}},                                             // 14
+    {2, {w(1, W::X), count(2), r(1, W::X)}},                                        // 15
+    {2, {r(1, W::D), w(2, W::D), end}},                                             // 16
+    {3, {{2, Check::WriteIndexed, W::X}, {1, Check::ReadIndexed, W::X}, count(3)}}, // 17
+    {3, {{2, Check::WriteIndexed, W::Wd}, r(1, W::Wd), count(3)}},                  // 18
+    {2, {w(2, W::Wd), r(1, W::Wd), end}},                                           // 19
+    {1, {r(1, W::B), end, end}},                                                    // 20
+    {1, {count(1), is(1, Check::IsConstant), end}},                                 // 21
+    {1, {r(1, W::Bit), is(1, Check::IsS), end}},                                    // 22
+    {1, {is(1, Check::IsSubroutine), end, end}},                                    // 23
+    {2, {r(2, W::Wd), is(1, Check::IsTimer), is(1, Check::TimerOfTON)}},            // 24
+    {2, {r(2, W::Wd), is(1, Check::IsTimer), is(1, Check::TimerOfTONR)}},           // 25
+    {2, {r(2, W::Wd), is(1, Check::IsCounter), end}},                               // 26
 }};
 
 // Index 0..3 for bit, byte, word, double word.
@@ -90,6 +98,7 @@ int widthIndex(W width, char x) {
     case W::Bit:
         return 0;
     case W::B:
+    case W::Count:
         return 1;
     case W::Wd:
         return 2;
@@ -113,6 +122,53 @@ void requireAccess(std::uint8_t flags, bool write, int width) {
     if (!(flags & bit)) raise(write ? writeKeys[width] : readKeys[width]);
 }
 
+// The values a constant may have where it is read in `width`: what the width holds as an
+// unsigned or as a signed number, so that 255 and -1 are both the byte 16#FF. Counts and
+// label numbers are never negative. Double words take every 32-bit constant.
+struct Range {
+    std::int64_t low, high;
+    const char* text;
+};
+
+std::optional<Range> rangeOf(W width, char x) {
+    if (width == W::Count) return Range{0, 255, "0 bis 255"};
+    switch (widthIndex(width, x)) {
+    case 0:
+        return Range{0, 1, "0 bis 1"};
+    case 1:
+        return Range{-128, 255, "-128 bis 255"};
+    case 2:
+        return Range{-32768, 65535, "-32768 bis 65535"};
+    default:
+        return std::nullopt;
+    }
+}
+
+// Reads narrower than the constant would silently keep its low bits: a different program
+// from the one written. So such a constant is refused at load.
+void requireFit(const Parameter& p, W width, char x) {
+    const auto* constant = dynamic_cast<const NumParameter*>(&p);
+    if (!constant) return; // reals and every other operand
+    std::optional<Range> range = rangeOf(width, x);
+    if (!range) return;
+    // Without a minus sign the digits are an unsigned number: 16#FFFFFFFF is not -1.
+    std::int64_t value = constant->negative()
+                             ? std::int64_t{constant->value()}
+                             : std::int64_t{static_cast<std::uint32_t>(constant->value())};
+    if (value >= range->low && value <= range->high) return;
+    StringWriter written;
+    constant->print(written);
+    std::string_view shown = written.text();
+    if (shown.starts_with(' ')) shown.remove_prefix(1);
+    std::string message = translate("Constant out of range");
+    for (std::string_view fill : {shown, std::string_view(range->text)}) {
+        auto at = message.find("%s");
+        if (at == std::string::npos) break;
+        message.replace(at, 2, fill);
+    }
+    throw CPUException(message);
+}
+
 bool isTimerOfTON(int n) {
     return (n >= 32 && n <= 63) || (n >= 96 && n <= 127);
 }
@@ -127,7 +183,8 @@ void apply(const Step& step, const Parameter& p, char x) {
     case Check::End:
         return;
     case Check::Read:
-        return requireAccess(p.access().direct, false, width);
+        requireAccess(p.access().direct, false, width);
+        return requireFit(p, step.width, x);
     case Check::Write:
         return requireAccess(p.access().direct, true, width);
     case Check::ReadIndexed:
