@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "cli/Commands.h"
+#include "cli/OutputFile.h"
+#include "cli/RunScenario.h"
 #include "cli/Script.h"
 #include "core/CPUException.h"
 #include "core/Ticks.h"
@@ -20,52 +22,129 @@ namespace {
 const char* const defaultScript = "pass 1000 step 1\n"
                                   "print AB0 AB1 plant.lamp0 plant.lamp1 plant.lamp2 plant.lamp3\n";
 
+const char* const runUsage =
+    "usage: zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n";
+
 } // namespace
 
-int runCommand(const std::vector<std::string>& args) {
-    if (args.empty() || args.size() > 2) {
-        std::fputs("usage: zoksim-cli run PROGRAM.awl [SCRIPT|-]\n", stderr);
-        return BadUsage;
-    }
-    const std::string& program = args[0];
+std::string firstCaseName(const std::string& script) {
+    if (script == "-") return "stdin";
+    if (script.empty()) return "default";
+    return std::filesystem::path(script).filename().string();
+}
 
-    // The script is read before anything runs, so that a wrong name costs nothing.
-    std::ifstream file;
-    std::istringstream builtIn;
-    std::istream* script = &builtIn;
-    std::string folder;
-    if (args.size() == 2) {
-        folder = scriptFolder(args[1]);
-        if (args[1] == "-") {
-            script = &std::cin;
-        } else {
-            std::error_code ec;
-            // A folder opens like a file and reads as empty: it would pass as a script.
-            if (!std::filesystem::is_directory(args[1], ec)) file.open(args[1], std::ios::binary);
-            if (!file.is_open()) {
-                std::fprintf(stderr, "zoksim-cli: cannot open script '%s'\n", args[1].c_str());
-                return BadUsage;
-            }
-            script = &file;
-        }
-    } else {
-        builtIn.str(defaultScript);
-    }
-
+ScenarioResult runScenario(const Scenario& s) {
     // Manual time from 0 before the plant is built, so its clock starts there too: runs repeat.
     resetClockSettings();
     manualClock = 0;
     seedBusRandom(1);
 
+    ScenarioResult result;
+    const std::string suite = s.script.empty() ? "default" : s.script == "-" ? "stdin" : s.script;
     Simulation sim;
     PanelInputs panel(sim.target());
     try {
-        sim.load(program);
+        sim.load(s.program);
     } catch (const CPUException& error) {
-        return reportLoadError(program, error.message());
+        // Some texts end in a line break of their own ("File ... not found").
+        std::string message = error.message();
+        if (!message.empty() && message.back() == '\n') message.pop_back();
+        std::fprintf(s.out, "%s: %s\n", s.program.c_str(), message.c_str());
+        std::fflush(s.out);
+        result.exitCode = LoadFailed;
+        result.loadError = message;
+        result.junitSuite = junitLoadError(suite, s.program, s.program + ": " + message);
+        if (s.wantTrace) {
+            const Trace none;
+            result.vcd = none.vcd();
+            result.csv = none.csv();
+        }
+        return result;
     }
-    ScriptRunner runner(sim, panel, folder, stdout, stderr);
-    return runner.run(*script);
+    ScriptRunner runner(sim, panel, scriptFolder(s.script.empty() ? "-" : s.script), s.out, s.err);
+    runner.nameFirstCase(firstCaseName(s.script));
+    result.exitCode = runner.run(*s.input);
+    const TestReport& report = runner.report();
+    if (report.hasTestLines()) {
+        std::fputs((report.summary() + "\n").c_str(), s.out);
+        std::fflush(s.out);
+    }
+    result.stopMessage = runner.stopMessage();
+    result.hasTestLines = report.hasTestLines();
+    result.tests = static_cast<int>(report.reported().size());
+    result.failed = report.failedCount();
+    result.junitSuite = junitSuite(suite, s.program, report);
+    if (s.wantTrace) {
+        result.vcd = runner.trace().vcd();
+        result.csv = runner.trace().csv();
+    }
+    return result;
+}
+
+int runCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> positional;
+    std::string junit, vcd, csv;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string* target = args[i] == "--junit" ? &junit
+                              : args[i] == "--vcd" ? &vcd
+                              : args[i] == "--csv" ? &csv
+                                                   : nullptr;
+        if (target == nullptr) {
+            positional.push_back(args[i]);
+            continue;
+        }
+        if (i + 1 == args.size() || !target->empty() || args[i + 1].empty()) {
+            std::fputs(runUsage, stderr);
+            return BadUsage;
+        }
+        *target = args[++i];
+    }
+    if (positional.empty() || positional.size() > 2) {
+        std::fputs(runUsage, stderr);
+        return BadUsage;
+    }
+
+    Scenario s;
+    s.program = positional[0];
+    s.out = stdout;
+    s.err = stderr;
+    s.wantTrace = !vcd.empty() || !csv.empty();
+
+    // The script is read before anything runs, so that a wrong name costs nothing.
+    std::ifstream file;
+    std::istringstream builtIn;
+    s.input = &builtIn;
+    if (positional.size() == 2) {
+        s.script = positional[1];
+        if (s.script == "-") {
+            s.input = &std::cin;
+        } else {
+            std::error_code ec;
+            // A folder opens like a file and reads as empty: it would pass as a script.
+            if (!std::filesystem::is_directory(s.script, ec)) file.open(s.script, std::ios::binary);
+            if (!file.is_open()) {
+                std::fprintf(stderr, "zoksim-cli: cannot open script '%s'\n", s.script.c_str());
+                return BadUsage;
+            }
+            s.input = &file;
+        }
+    } else {
+        builtIn.str(defaultScript);
+    }
+
+    const ScenarioResult result = runScenario(s);
+    int code = result.exitCode;
+    const auto write = [&](const std::string& path, const std::string& content) {
+        if (path.empty()) return;
+        const std::string problem = writeOutputFile(path, content);
+        if (problem.empty()) return;
+        std::fputs((problem + "\n").c_str(), stderr);
+        code = BadUsage;
+    };
+    write(junit, junitDocument(result.junitSuite));
+    write(vcd, result.vcd);
+    write(csv, result.csv);
+    return code;
 }
 
 } // namespace zok::cli

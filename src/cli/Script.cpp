@@ -115,18 +115,14 @@ ScriptRunner::ScriptRunner(Simulation& sim, PanelInputs& panel, std::string base
                            std::FILE* err)
     : sim_(sim), panel_(panel), baseDir_(std::move(baseDir)), out_(out), err_(err) {}
 
-int ScriptRunner::run(std::istream& script) {
-    std::string line;
-    int number = 0;
-    while (std::getline(script, line))
-        if (!runLine(++number, line)) break;
-    std::fflush(out_);
-    return exitCode_;
-}
+namespace {
 
-bool ScriptRunner::runLine(int number, const std::string& text) {
-    line_ = number;
-    Words words;
+// The words of a script line up to a comment; `span` gets the text from the first word to
+// the last.
+std::vector<std::string> splitWords(const std::string& text, std::string* span = nullptr) {
+    std::vector<std::string> words;
+    std::size_t first = std::string::npos;
+    std::size_t last = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -136,10 +132,42 @@ bool ScriptRunner::runLine(int number, const std::string& text) {
         }
         // Only a word that begins with # starts a comment: 16#FF is a value.
         if (c == '#') break;
-        const std::size_t end = text.find_first_of(" \t\r\n", i);
-        words.push_back(text.substr(i, end == std::string::npos ? std::string::npos : end - i));
-        i = end == std::string::npos ? text.size() : end;
+        const std::size_t end = std::min(text.find_first_of(" \t\r\n", i), text.size());
+        words.push_back(text.substr(i, end - i));
+        if (first == std::string::npos) first = i;
+        last = end;
+        i = end;
     }
+    if (span) *span = first == std::string::npos ? std::string() : text.substr(first, last - first);
+    return words;
+}
+
+// The name on a `test` line: the rest of the line after the command word.
+std::string caseName(const std::string& span) {
+    const std::size_t start = span.find_first_not_of(" \t\r\n", 4);
+    return start == std::string::npos ? std::string() : span.substr(start);
+}
+
+} // namespace
+
+int ScriptRunner::run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line))
+        if (!runLine(++number, line)) break;
+    // The cases the stop leaves out are still named in the report, as skipped.
+    while (std::getline(script, line)) {
+        std::string span;
+        const Words words = splitWords(line, &span);
+        if (!words.empty() && words[0] == "test" && words.size() > 1) report_.skip(caseName(span));
+    }
+    std::fflush(out_);
+    return exitCode_;
+}
+
+bool ScriptRunner::runLine(int number, const std::string& text) {
+    line_ = number;
+    const Words words = splitWords(text, &lineText_);
     if (words.empty()) return true;
 
     const std::string where = "line " + std::to_string(number) + ": ";
@@ -151,12 +179,18 @@ bool ScriptRunner::runLine(int number, const std::string& text) {
         std::fputs(withBreak(where + e.message).c_str(), err_);
         std::fflush(err_);
         exitCode_ = BadUsage;
+        stopMessage_ = where + e.message;
+        report_.error(where + e.message);
     } catch (const RunError& e) {
         lineOut(withBreak(where + "Fehler: " + e.message));
         exitCode_ = RunFailed;
+        stopMessage_ = e.message;
+        report_.error(where + "Fehler: " + e.message);
     } catch (const LoadError& e) {
         lineOut(withBreak(e.program + ": " + e.message));
         exitCode_ = LoadFailed;
+        stopMessage_ = e.message;
+        report_.error(e.program + ": " + e.message);
     }
     return false;
 }
@@ -181,6 +215,9 @@ void ScriptRunner::dispatch(const Words& words) {
         {"print", &ScriptRunner::print, "print ITEM..."},
         {"expect", &ScriptRunner::expect, "expect ITEM VALUE"},
         {"view", &ScriptRunner::view, "view cpu|asi"},
+        {"test", &ScriptRunner::test, "test NAME..."},
+        {"wait", &ScriptRunner::wait, "wait ITEM OP VALUE within MS [step S]"},
+        {"trace", &ScriptRunner::addTrace, "trace ITEM..."},
     };
     for (const Command& c : commands) {
         if (words[0] != c.name) continue;
@@ -231,10 +268,14 @@ void ScriptRunner::pass(const Words& w) {
     }
     if (at != w.size()) throw BadShape{};
     advanceClock(ms, times);
-    for (long long i = 0; i < times; ++i) {
-        if (ms != 0) manualClock += static_cast<std::int32_t>(ms);
-        engine([&] { sim_.singleStep(); });
-    }
+    for (long long i = 0; i < times; ++i)
+        step(ms);
+}
+
+void ScriptRunner::step(long long ms) {
+    if (ms != 0) manualClock += static_cast<std::int32_t>(ms);
+    engine([&] { sim_.singleStep(); });
+    if (trace_.active()) trace_.record(currentTicks());
 }
 
 void ScriptRunner::advance(const Words& w) {
@@ -347,9 +388,57 @@ void ScriptRunner::print(const Words& w) {
 void ScriptRunner::expect(const Words& w) {
     shape(w, 3);
     std::string got;
-    if (parseScriptItem(sim_, w[1])->matches(w[2], got)) return;
-    lineOut("line " + std::to_string(line_) + ": expected " + w[1] + "=" + w[2] + ", got " + got +
-            "\n");
+    const bool held = parseScriptItem(sim_, w[1])->matches(w[2], got);
+    report_.check();
+    if (!held)
+        failed("line " + std::to_string(line_) + ": expected " + w[1] + "=" + w[2] + ", got " +
+               got);
+}
+
+void ScriptRunner::test(const Words& w) {
+    if (w.size() < 2) throw BadShape{};
+    report_.begin(caseName(lineText_));
+}
+
+void ScriptRunner::wait(const Words& w) {
+    if (w.size() != 6 && w.size() != 8) throw BadShape{};
+    const auto op = parseCompareOp(w[2]);
+    if (!op) throw ScriptError{"unknown operator '" + w[2] + "' (use = <> < > <= >=)"};
+    if (w[4] != "within" || (w.size() == 8 && w[6] != "step")) throw BadShape{};
+    const long long ms = number(w[5], 0, std::numeric_limits<std::int32_t>::max(), "MS");
+    const long long s =
+        w.size() == 8 ? number(w[7], 1, std::numeric_limits<std::int32_t>::max(), "S") : 1;
+    auto item = parseScriptItem(sim_, w[1]);
+    if (manualClock == -1)
+        throw ScriptError{"the clock runs in real time; use 'clock manual' first"};
+    std::string got;
+    bool held = item->compare(*op, w[3], got);
+    report_.check();
+    // The clock moves only here, so the time waited is the clock's distance from the start.
+    const long long start = manualClock;
+    while (!held && manualClock - start < ms) {
+        advanceClock(s);
+        step(s);
+        held = item->compare(*op, w[3], got);
+    }
+    if (!held)
+        failed("line " + std::to_string(line_) + ": waited " + std::to_string(ms) + " ms for " +
+               w[1] + " " + w[2] + " " + w[3] + ", got " + got);
+}
+
+void ScriptRunner::addTrace(const Words& w) {
+    if (w.size() < 2) throw BadShape{};
+    std::vector<std::unique_ptr<ScriptItem>> items;
+    for (std::size_t i = 1; i < w.size(); ++i)
+        items.push_back(parseScriptItem(sim_, w[i]));
+    for (auto& item : items)
+        trace_.add(std::move(item));
+    trace_.record(currentTicks());
+}
+
+void ScriptRunner::failed(const std::string& line) {
+    lineOut(line + "\n");
+    report_.fail(line);
     exitCode_ = std::max(exitCode_, expectationFailed);
 }
 

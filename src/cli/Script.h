@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/TestReport.h"
+#include "cli/Trace.h"
+
 namespace zok {
 class PanelInputs;
 class Simulation;
@@ -29,6 +32,15 @@ public:
     bool runLine(int number, const std::string& line);
     int exitCode() const noexcept { return exitCode_; }
 
+    // The checks before the first `test` line form a case of this name.
+    void nameFirstCase(std::string name) { report_ = TestReport(std::move(name)); }
+    const TestReport& report() const noexcept { return report_; }
+    TestReport& report() noexcept { return report_; }
+    const Trace& trace() const noexcept { return trace_; }
+    // The system's message of the error that stopped the run (exit codes 1 and 3), or of the
+    // bad line (exit code 2) with its "line L: ".
+    const std::string& stopMessage() const noexcept { return stopMessage_; }
+
 private:
     using Words = std::vector<std::string>;
     void dispatch(const Words& words);
@@ -51,9 +63,16 @@ private:
     void print(const Words& w);
     void expect(const Words& w);
     void view(const Words& w);
+    void test(const Words& w);
+    void wait(const Words& w);
+    void addTrace(const Words& w);
 
     void advanceClock(long long ms, long long times = 1);
+    // One pass of `ms` ms, recorded in the trace.
+    void step(long long ms);
     void lineOut(const std::string& text);
+    // A failed expectation or wait: printed, counted in its case, exit code 1.
+    void failed(const std::string& line);
 
     Simulation& sim_;
     PanelInputs& panel_;
@@ -62,6 +81,10 @@ private:
     std::FILE* err_;
     int line_ = 0;
     int exitCode_ = 0;
+    std::string lineText_; // the current line from its first word to its last
+    std::string stopMessage_;
+    TestReport report_;
+    Trace trace_;
 };
 
 // Where a script's relative `load` paths start: the script's folder, or "" for standard input.

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdio>
+#include <istream>
+#include <string>
+
+namespace zok::cli {
+
+// One run of a script against a program, as `run` and each program of `grade` do it.
+struct Scenario {
+    std::string program;
+    std::string script; // as given: a path, "-" for standard input, "" for the built-in one
+    std::istream* input = nullptr;
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+    bool wantTrace = false;
+};
+
+struct ScenarioResult {
+    int exitCode = 0;
+    std::string loadError;   // the system's message when the program did not load
+    std::string stopMessage; // what stopped the script (see ScriptRunner::stopMessage)
+    bool hasTestLines = false;
+    int tests = 0;
+    int failed = 0;
+    std::string junitSuite; // the run's <testsuite>
+    std::string vcd;
+    std::string csv;
+};
+
+ScenarioResult runScenario(const Scenario& s);
+
+// The case of the checks before the first `test` line: the script's file name.
+std::string firstCaseName(const std::string& script);
+
+} // namespace zok::cli
