@@ -11,6 +11,10 @@ enum ExitCode : int { Success = 0, LoadFailed = 1, BadUsage = 2, RunFailed = 3 }
 int checkCommand(const std::vector<std::string>& args);
 int runCommand(const std::vector<std::string>& args);
 int ladderCommand(const std::vector<std::string>& args);
+int gradeCommand(const std::vector<std::string>& args);
+// One program of `grade`, in a process of its own: the script on standard input, the
+// program's line and JUnit suite on standard output.
+int gradeWorkerCommand(const std::vector<std::string>& args);
 
 // Prints "PROGRAM: MESSAGE" on standard output, as every command reports a program that did not
 // load, and returns LoadFailed.

@@ -40,7 +40,10 @@ ScenarioResult runScenario(const Scenario& s) {
     seedBusRandom(1);
 
     ScenarioResult result;
-    const std::string suite = s.script.empty() ? "default" : s.script == "-" ? "stdin" : s.script;
+    const std::string suite = !s.suite.empty()   ? s.suite
+                              : s.script.empty() ? "default"
+                              : s.script == "-"  ? "stdin"
+                                                 : s.script;
     Simulation sim;
     PanelInputs panel(sim.target());
     try {
@@ -89,6 +92,10 @@ int runCommand(const std::vector<std::string>& args) {
                               : args[i] == "--vcd" ? &vcd
                               : args[i] == "--csv" ? &csv
                                                    : nullptr;
+        if (target == nullptr && args[i].size() > 1 && args[i][0] == '-') {
+            std::fputs(runUsage, stderr);
+            return BadUsage;
+        }
         if (target == nullptr) {
             positional.push_back(args[i]);
             continue;

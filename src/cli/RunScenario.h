@@ -9,6 +9,7 @@ namespace zok::cli {
 struct Scenario {
     std::string program;
     std::string script; // as given: a path, "-" for standard input, "" for the built-in one
+    std::string suite;  // the JUnit suite's name; empty: the script's
     std::istream* input = nullptr;
     std::FILE* out = stdout;
     std::FILE* err = stderr;

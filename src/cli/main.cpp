@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     if (command == "check") return checkCommand(args);
     if (command == "run") return runCommand(args);
     if (command == "ladder") return ladderCommand(args);
+    if (command == "grade") return gradeCommand(args);
+    if (command == "__grade-one") return gradeWorkerCommand(args);
     std::fprintf(stderr, "zoksim-cli: unknown command '%s' (see zoksim-cli --help)\n",
                  command.c_str());
     return BadUsage;
