@@ -36,6 +36,11 @@ if(ZOK_TESTS)
   if(NOT TARGET GTest::gmock)
     zok_missing("GoogleMock" libgmock-dev)
   endif()
+  # The CLI's tests read its JUnit reports back with a real XML parser.
+  find_package(EXPAT QUIET)
+  if(NOT EXPAT_FOUND)
+    zok_missing("expat" libexpat1-dev)
+  endif()
 endif()
 
 if(ZOK_BENCH)
