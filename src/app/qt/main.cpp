@@ -13,10 +13,25 @@
 namespace {
 
 const char* const usage =
-    "Usage: zoksim [PROGRAM.awl]\n"
-    "The ZOK-Simulator desktop application. With a program, loads and runs it at start.\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "NAME\n"
+    "    zoksim - simulator of a small PLC and the machine it drives\n"
+    "\n"
+    "SYNOPSIS\n"
+    "    zoksim [PROGRAM.awl]\n"
+    "    zoksim --help | --version\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    The ZOK-Simulator desktop application: the plant panel, the run control and the\n"
+    "    views KOP, ASI and CPU. With a program, loads it as the \"Laden\" command does\n"
+    "    and runs it at once. The menu \"Hilfe\" shows the instruction reference, the plant\n"
+    "    and its I/O map, and the zoksim-cli reference.\n"
+    "\n"
+    "OPTIONS\n"
+    "    --help     show this text\n"
+    "    --version  show the version\n"
+    "\n"
+    "EXIT STATUS\n"
+    "    0 the window was closed; 1 no display could be opened; 2 bad command line.\n";
 
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
