@@ -1,14 +1,17 @@
 // Takes the picture of the real main window for the documentation: starts the window as
 // zoksim does, loads a program, works the panel a little, and grabs the window from the
-// display server (run it under xvfb-run).
+// display server (run it under xvfb-run). PANEL instead of a view name draws the panel alone
+// with numbered marks on every signal and their legend below it, for the plant's I/O map.
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <iterator>
 
 #include "app/MainWindow.h"
 #include "app/qt/QtInfoWindow.h"
@@ -16,10 +19,80 @@
 #include "plant/Target.h"
 #include "sim/Simulation.h"
 
+namespace {
+
+struct Mark {
+    int x, y; // client pixels of the panel
+    const char* legend;
+};
+
+// Where each signal sits on the panel, and what the program reads or writes for it.
+const Mark marks[] = {
+    {152, 41, "Lampe A1.0: A1.0"},
+    {62, 102, "LEDs Led7..Led0: A0.7..A0.0"},
+    {62, 212, "Schalter Swt7..Swt0: E0.7..E0.0"},
+    {366, 322, "Lampe3..Lampe0: slave 1 D3..D0 out (AAW0 bits 11..8)"},
+    {366, 432, "Taste3..Taste0: slave 1 D3..D0 in (AEW0 bits 11..8)"},
+    {96, 326, "display: slave 2 channel 0 (value x 0.0028935)"},
+    {22, 364, "joystick: slave 3 ch. 0 vertical, ch. 1 horizontal"},
+    {230, 312, "Sonar Bereich 1..3: slave 9 D0..D2 in"},
+    {566, 60, "carriage: slave 4 D2 drive, D3 down; slave 2 ch. 1 speed"},
+    {566, 22, "top end: slave 6 D2 in; ultrasonic: slave 5 ch. 1"},
+    {566, 300, "bottom end: slave 6 D1 in"},
+    {716, 69, "OptNS: slave 4 D3 in"},
+    {716, 99, "ElMag station: E1.0 (0 = workpiece there), ejector A1.1"},
+    {716, 149, "KapNS: slave 4 D2 in"},
+    {682, 251, "IndNS: slave 8 D0 in, D1 edge zone"},
+    {636, 372, "EinLS: slave 4 D0 in (red: carriage held)"},
+    {728, 306, "cylinder: slave 7 D2 extend, D3 retract; D0, D1 ends"},
+    {730, 276, "light barrier GlasLS: slave 6 D0 in"},
+    {566, 336, "arrow buttons: move the carriage by hand"},
+    {700, 402, "Werkstück: the workpiece's properties"},
+};
+
+QImage labelledPanel(QWidget& panel) {
+    QImage shot = panel.grab().toImage();
+    const int rows = (static_cast<int>(std::size(marks)) + 1) / 2;
+    const int lineHeight = 18;
+    QImage out(shot.width(), shot.height() + rows * lineHeight + 10, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, shot);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font = p.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    auto tag = [&p](int x, int y, int n) {
+        QRect r(x - 9, y - 9, 18, 18);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(QColor(200, 0, 120));
+        p.drawEllipse(r);
+        p.drawText(r, Qt::AlignCenter, QString::number(n));
+    };
+    for (int i = 0; i < static_cast<int>(std::size(marks)); ++i)
+        tag(marks[i].x, marks[i].y, i + 1);
+    QFont plain = font;
+    plain.setBold(false);
+    for (int i = 0; i < static_cast<int>(std::size(marks)); ++i) {
+        int x = 14 + (i / rows) * (out.width() / 2),
+            y = shot.height() + 14 + (i % rows) * lineHeight;
+        p.setFont(font);
+        tag(x, y, i + 1);
+        p.setFont(plain);
+        p.setPen(Qt::black);
+        p.drawText(QRect(x + 14, y - 9, out.width() / 2 - 30, lineHeight), Qt::AlignVCenter,
+                   QString::fromUtf8(marks[i].legend));
+    }
+    return out;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        std::fputs("usage: zoksim-screenshot PROGRAM.awl OUTPUT.png [KOP|ASI|CPU]\n", stderr);
+        std::fputs("usage: zoksim-screenshot PROGRAM.awl OUTPUT.png [KOP|ASI|CPU|PANEL]\n", stderr);
         return 2;
     }
     QString view = argc == 4 ? QString::fromLatin1(argv[3]) : QString();
@@ -40,7 +113,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 8; ++i)
         logic.mouseDown(600, 340);
 
-    if (!view.isEmpty())
+    const bool panelOnly = view == "PANEL";
+    if (!view.isEmpty() && !panelOnly)
         QTimer::singleShot(600, [&] {
             logic.command(view == "KOP"   ? zok::cmdLadderView
                           : view == "ASI" ? zok::cmdBusView
@@ -52,7 +126,8 @@ int main(int argc, char** argv) {
         QWidget* shown = &window;
         for (QWidget* w : window.viewWindows())
             shown = w;
-        QPixmap shot = shown->screen()->grabWindow(shown->winId());
+        QImage shot = panelOnly ? labelledPanel(*window.centralWidget())
+                                : shown->screen()->grabWindow(shown->winId()).toImage();
         status = shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
         if (status != 0) std::fprintf(stderr, "zoksim-screenshot: cannot write %s\n", argv[2]);
         app.quit();
