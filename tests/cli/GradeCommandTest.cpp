@@ -1,0 +1,122 @@
+// `zoksim-cli grade`: one process per program, results in the order given.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/CliRun.h"
+#include "cli/XmlTree.h"
+#include "core/CPUException.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using zok::test::CliResult;
+
+class Grade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"panel.awl", "lamp.awl", "bad.awl", "runerror.awl"})
+            fs::copy_file(fs::path(ZOK_FIXTURES) / "scripts" / name, dir_.path() / name);
+        // Swt0 drives A0.0 in panel.awl; lamp.awl keeps A0.3 on and ignores the switch.
+        dir_.write("lamp.zok", "test aus\nexpect A0.0 0\n"
+                               "test an\nswitch 0 1\nwait A0.0 = 1 within 10\n"
+                               "test A0.3\nexpect A0.3 1\n");
+    }
+    CliResult grade(const std::string& args, const std::string& input = "") {
+        return zok::test::runCli("grade " + args, dir_.path(), input);
+    }
+    zok::test::ScratchDir dir_;
+};
+
+const std::string programs = "panel.awl lamp.awl bad.awl runerror.awl nothere.awl panel.awl";
+
+TEST_F(Grade, OneLinePerProgramInTheOrderGivenThenTheSummary) {
+    const CliResult r = grade("lamp.zok " + programs + " -j 3");
+    const std::string sbr = zok::translate("SBR not found");
+    const std::string loadError = "bad.awl: load error: ";
+    const std::size_t at = r.out.find(loadError);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string badText = r.out.substr(at, r.out.find('\n', at) + 1 - at);
+    EXPECT_EQ(r.out, "panel.awl: failed (1 of 3 tests)\n"
+                     "lamp.awl: failed (1 of 3 tests)\n" +
+                         badText + "runerror.awl: run error: " + sbr +
+                         "\n"
+                         "nothere.awl: load error: File nothere.awl not found\n"
+                         "panel.awl: failed (1 of 3 tests)\n"
+                         "0 passed, 6 failed\n");
+    EXPECT_NE(r.out.find(zok::translate("Unknown Operation")), std::string::npos);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "");
+
+    dir_.write("pass.zok", "test a\nwait A0.3 = 1 within 5\ntest b\nexpect A0.3 1\n");
+    const CliResult passed = grade("pass.zok lamp.awl lamp.awl");
+    EXPECT_EQ(passed.out, "lamp.awl: passed (2 tests)\nlamp.awl: passed (2 tests)\n"
+                          "2 passed, 0 failed\n");
+    EXPECT_EQ(passed.code, 0);
+}
+
+TEST_F(Grade, AsManyProcessesAsYouLikeTheSameBytes) {
+    const CliResult one = grade("lamp.zok " + programs + " --junit one.xml -j 1");
+    const CliResult eight = grade("-j 8 --junit eight.xml lamp.zok " + programs);
+    EXPECT_EQ(one.out, eight.out);
+    EXPECT_EQ(one.code, eight.code);
+    const std::string xml = zok::test::readFile(dir_.path() / "one.xml");
+    EXPECT_EQ(xml, zok::test::readFile(dir_.path() / "eight.xml"));
+
+    std::string error;
+    const auto doc = zok::test::parseXml(xml, &error);
+    ASSERT_NE(doc, nullptr) << error;
+    EXPECT_EQ(doc->name, "testsuites");
+    const auto suites = doc->all("testsuite");
+    ASSERT_EQ(suites.size(), 6u);
+    const std::vector<std::string> names = {"panel.awl",    "lamp.awl",    "bad.awl",
+                                            "runerror.awl", "nothere.awl", "panel.awl"};
+    const std::vector<std::string> tests = {"3", "3", "1", "3", "1", "3"};
+    for (std::size_t i = 0; i < suites.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(suites[i]->attribute("name"), names[i]);
+        EXPECT_EQ(suites[i]->attribute("tests"), tests[i]);
+        for (const auto* c : suites[i]->all("testcase"))
+            EXPECT_EQ(c->attribute("classname"), names[i]);
+    }
+    EXPECT_EQ(suites[1]->attribute("failures"), "1");
+    EXPECT_EQ(suites[2]->all("testcase")[0]->attribute("name"), "load");
+    EXPECT_EQ(suites[3]->attribute("errors"), "1");
+    EXPECT_EQ(suites[3]->attribute("skipped"), "1");
+}
+
+TEST_F(Grade, TheScriptFromStandardInputAndBadCommandLines) {
+    const CliResult in = grade("- lamp.awl -j1", "test a\npass\nexpect A0.3 1\n");
+    EXPECT_EQ(in.out, "lamp.awl: passed (1 tests)\n1 passed, 0 failed\n");
+
+    // A script line that cannot be carried out is the script's fault: exit code 2.
+    const CliResult badLine = grade("- lamp.awl", "test a\nexpect A0.3 2\n");
+    EXPECT_EQ(badLine.out, "lamp.awl: script error: line 2: '2' does not fit A0.3 (a bit takes "
+                           "0..1)\n0 passed, 1 failed\n");
+    EXPECT_EQ(badLine.code, 2);
+
+    const char* bad[] = {"",
+                         "lamp.zok",
+                         "lamp.zok lamp.awl -j 0",
+                         "lamp.zok lamp.awl -j",
+                         "lamp.zok lamp.awl --junit",
+                         "lamp.zok lamp.awl -x"};
+    for (const char* args : bad) {
+        SCOPED_TRACE(args);
+        const CliResult r = grade(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+    const CliResult missing = grade("nothere.zok lamp.awl");
+    EXPECT_EQ(missing.err, "zoksim-cli: cannot open script 'nothere.zok'\n");
+    EXPECT_EQ(missing.code, 2);
+    const CliResult unwritable = grade("lamp.zok lamp.awl --junit nowhere/x.xml");
+    EXPECT_EQ(unwritable.code, 2);
+    EXPECT_EQ(unwritable.err.rfind("zoksim-cli: cannot write 'nowhere/x.xml': ", 0), 0u);
+}
+
+} // namespace
