@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandHelp.h"
 #include "cli/Commands.h"
 
 namespace {
@@ -14,8 +15,10 @@ const char* const usage =
     "\n"
     "SYNOPSIS\n"
     "    zoksim-cli check PROGRAM.awl\n"
-    "    zoksim-cli run PROGRAM.awl [SCRIPT|-]\n"
+    "    zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n"
+    "    zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]\n"
     "    zoksim-cli ladder PROGRAM.awl [--svg FILE]\n"
+    "    zoksim-cli COMMAND --help\n"
     "    zoksim-cli --help | --version\n"
     "\n"
     "DESCRIPTION\n"
@@ -27,22 +30,10 @@ const char* const usage =
     "    ladder  Lays out every network as the ladder view does and prints the grids as\n"
     "            text, or writes the whole view as an SVG picture with --svg FILE\n"
     "            (- for standard output).\n"
+    "    grade   Runs the script against every program, each in a process of its own, and\n"
+    "            prints one line per program and a summary.\n"
     "\n"
-    "SCRIPT COMMANDS\n"
-    "    pass [N] [step MS]   advance the manual clock by MS, scan, update the plant; N times\n"
-    "    advance MS           manual clock += MS\n"
-    "    clock manual|real    manual clock := 0, or back to real time\n"
-    "    slowdown N           the clock divisor, 1..1000\n"
-    "    seed N               reseed the bus's random source\n"
-    "    reset                the CPU's reset\n"
-    "    load FILE            load another program (relative to the script's folder)\n"
-    "    switch N 0|1, button K 0|1, einls 0|1, joystick DX DY, area M,\n"
-    "    workpiece B 0|1, move up|down\n"
-    "                         operate the plant panel\n"
-    "    poke ITEM VALUE      write an operand\n"
-    "    print ITEM...        print ITEM=VALUE for each item\n"
-    "    expect ITEM VALUE    compare; a mismatch prints a line and sets exit code 1\n"
-    "    view cpu|asi         print the texts of the CPU or AS-Interface view\n"
+    "    zoksim-cli run --help lists the script commands, items and value rules.\n"
     "\n"
     "EXIT STATUS\n"
     "    0 success; 1 the program did not load, or an expectation failed;\n"
@@ -62,7 +53,8 @@ int main(int argc, char** argv) {
     const auto asksForHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
     if (command == "--help" || command == "-h" || command == "help" ||
         std::any_of(args.begin(), args.end(), asksForHelp)) {
-        std::fputs(usage, stdout);
+        const char* own = commandHelp(command);
+        std::fputs(own ? own : usage, stdout);
         return Success;
     }
     if (command == "--version") {

@@ -120,3 +120,23 @@ TEST_F(Grade, TheScriptFromStandardInputAndBadCommandLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandHelp, EachCommandHasItsOwn) {
+    const CliResult run = zok::test::runCli("run --help");
+    EXPECT_EQ(run.code, 0);
+    for (const char* part :
+         {"zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE]", "--vcd FILE",
+          "wait ITEM OP VALUE within MS [step S]", "test NAME...", "trace ITEM...",
+          "poke ITEM VALUE", ":R real", "plant.lamp0..3", "asi.A.value0", "a byte -128..255"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    const CliResult grade = zok::test::runCli("grade x.zok a.awl -h");
+    EXPECT_EQ(grade.code, 0);
+    EXPECT_NE(grade.out.find("zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]"),
+              std::string::npos);
+    EXPECT_EQ(grade.out.find("SCRIPT COMMANDS"), std::string::npos);
+    EXPECT_NE(zok::test::runCli("--help").out.find("zoksim-cli COMMAND --help"), std::string::npos);
+}
+
+} // namespace

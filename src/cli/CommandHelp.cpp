@@ -1,0 +1,123 @@
+#include "cli/CommandHelp.h"
+
+namespace zok::cli {
+
+namespace {
+
+const char* const checkHelp =
+    "SYNOPSIS\n"
+    "    zoksim-cli check PROGRAM.awl\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    Loads the program as the \"Laden\" command does. Prints\n"
+    "    PROGRAM.awl: OK (B Bausteine, N Netzwerke, I Anweisungen) and exits 0, or\n"
+    "    PROGRAM.awl: and the error text, and exits 1.\n";
+
+const char* const ladderHelp =
+    "SYNOPSIS\n"
+    "    zoksim-cli ladder PROGRAM.awl [--svg FILE]\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    Lays out every network as the ladder view does and prints the grids as text, or\n"
+    "    writes the whole view as an SVG picture with --svg FILE (- for standard output).\n"
+    "    A program that does not load or cannot be laid out: exit code 1.\n";
+
+const char* const runHelp =
+    "SYNOPSIS\n"
+    "    zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    Builds the plant, the AS-Interface bus and the CPU, sets the manual clock to 0\n"
+    "    and the random seed to 1, loads the program and executes SCRIPT line by line\n"
+    "    (standard input for -). Without a script: pass 1000 step 1, then print AB0 AB1\n"
+    "    plant.lamp0..3. Options may stand anywhere after the word run.\n"
+    "\n"
+    "OPTIONS\n"
+    "    --junit FILE   a JUnit XML report: one testsuite, one testcase per test case\n"
+    "    --vcd FILE     the traced items as a value change dump (IEEE 1364), in ms\n"
+    "    --csv FILE     the traced items as a table: time_ms, then one column per item\n"
+    "    Each file is written whole or not at all, also when the run stops on an error;\n"
+    "    - writes it to standard output.\n"
+    "\n"
+    "SCRIPT COMMANDS (one per line; a word starting with # begins a comment)\n"
+    "    pass [N] [step MS]      N times: clock += MS, one scan, one plant update\n"
+    "    advance MS              manual clock += MS\n"
+    "    clock manual|real       manual clock := 0, or back to real time\n"
+    "    slowdown N              the clock divisor, 1..1000\n"
+    "    seed N                  reseed the bus's random source\n"
+    "    reset                   the CPU's reset\n"
+    "    load FILE               another program (relative to the script's folder)\n"
+    "    switch N 0|1            switch Swt0..Swt7\n"
+    "    button K 0|1            push button Taste0..Taste3\n"
+    "    einls 0|1               the EinLS switch\n"
+    "    joystick DX DY          the knob's offset in pixels\n"
+    "    area M                  the Sonar radio button, 0..3\n"
+    "    workpiece B 0|1         workpiece bit 0..4\n"
+    "    move up|down            one click on the axis' arrow buttons\n"
+    "    poke ITEM VALUE         write an operand in its width\n"
+    "    print ITEM...           ITEM=VALUE for each item, on one line\n"
+    "    expect ITEM VALUE       compare; a mismatch prints\n"
+    "                            line L: expected ITEM=VALUE, got X  (exit code 1)\n"
+    "    wait ITEM OP VALUE within MS [step S]\n"
+    "                            pass 1 step S (default 1) until ITEM OP VALUE holds or the\n"
+    "                            clock has moved MS ms; OP is = <> < > <= >=\n"
+    "    test NAME...            begin a test case; its checks run to the next test line\n"
+    "    trace ITEM...           record the items now and after every pass\n"
+    "    view cpu|asi            print the texts of the CPU or AS-Interface view\n"
+    "\n"
+    "ITEMS\n"
+    "    An operand in program syntax: E0.0 A1.1 MB3 VW100 VD4 SMB6 T37 Z5 AC1 AEW0,\n"
+    "    read in its own width, or with a suffix:\n"
+    "        :I bit   :B byte   :W word   :D double word   :R real\n"
+    "    Timers and counters print as done:value (T37=1:250) and take no suffix.\n"
+    "    Read-only: plant.position plant.stroke plant.workpiece plant.display plant.speed\n"
+    "    plant.einls plant.in0..8 plant.out0..9 plant.lamp0..3 plant.button0..3\n"
+    "    asi.ready asi.running asi.bank asi.inword0..7 asi.outword0..7\n"
+    "    asi.A.inputs asi.A.outputs asi.A.value0 asi.A.value1 (A the bus address)\n"
+    "\n"
+    "VALUES\n"
+    "    Integers in program syntax (-1, 100, 16#FF, 2#101) must fit the item's width as\n"
+    "    an unsigned or a signed number: a bit 0..1, a byte -128..255, a word\n"
+    "    -32768..65535, a double word -2147483648..4294967295. Ordering operators\n"
+    "    compare unsigned unless the value has a minus (then signed in the width); plant\n"
+    "    and bus items signed; :R items as reals within 1e-6 relative; timers and counters\n"
+    "    by their value (D:V with = compares the done bit too).\n"
+    "\n"
+    "EXIT STATUS\n"
+    "    0 success; 1 the program did not load, or an expectation or wait failed;\n"
+    "    2 bad command line, bad script line or an output file not written;\n"
+    "    3 an error while the program ran.\n";
+
+const char* const gradeHelp =
+    "SYNOPSIS\n"
+    "    zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    Runs SCRIPT (standard input for -) against every PROGRAM as run does, each in a\n"
+    "    process of its own, N at a time (default: the number of cores), and prints one\n"
+    "    line per program, in the order given:\n"
+    "        PROGRAM: passed (T tests)\n"
+    "        PROGRAM: failed (F of T tests)\n"
+    "        PROGRAM: load error: TEXT\n"
+    "        PROGRAM: run error: TEXT\n"
+    "        PROGRAM: script error: line L: WHAT\n"
+    "    then N passed, M failed (programs). The output does not depend on -j.\n"
+    "\n"
+    "OPTIONS\n"
+    "    --junit FILE   one JUnit XML file, one testsuite per program\n"
+    "    -j N           processes at a time, 1..1024\n"
+    "\n"
+    "EXIT STATUS\n"
+    "    0 every program passed; 1 one did not; 2 bad command line or script.\n";
+
+} // namespace
+
+const char* commandHelp(const std::string& command) {
+    if (command == "check") return checkHelp;
+    if (command == "run") return runHelp;
+    if (command == "ladder") return ladderHelp;
+    if (command == "grade") return gradeHelp;
+    return nullptr;
+}
+
+} // namespace zok::cli
