@@ -2,15 +2,18 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
 #include "Figures.h"
 #include "ProgramText.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "support/AllocationCounter.h"
 #include "text/ProgramLoader.h"
 #include "text/Reader.h"
 
 namespace zok::bench {
+
+using test::HeapCounts;
+using test::heapCounts;
 
 namespace {
 

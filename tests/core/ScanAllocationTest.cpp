@@ -4,7 +4,7 @@
 #include "core/CPU.h"
 #include "core/IO.h"
 #include "core/TestProgram.h"
-#include "support/CountingNew.h"
+#include "support/AllocationCounter.h"
 
 namespace zok {
 namespace {

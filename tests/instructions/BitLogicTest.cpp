@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestProgram.h"
+#include "PlcTest.h"
 
 namespace zok {
 namespace {
@@ -8,9 +8,9 @@ namespace {
 using BitLogic = test::PlcTest;
 
 TEST_F(BitLogic, SeriesAndParallelContacts) {
-    load("LD E0.0\nU E0.1\n= A0.0\n"
-         "NETWORK\nLD E0.0\nO E0.1\nON E0.2\n= A0.1\n"
-         "NETWORK\nLDN E0.0\nUN E0.1\n= A0.2\n");
+    load("NETWORK 1\nLD E0.0\nU E0.1\n= A0.0\n"
+         "NETWORK 2\nLD E0.0\nO E0.1\nON E0.2\n= A0.1\n"
+         "NETWORK 3\nLDN E0.0\nUN E0.1\n= A0.2\n");
     struct Case {
         int e0, e1, e2, and_, or_, nor;
     } cases[] = {
@@ -35,11 +35,15 @@ TEST_F(BitLogic, CombiningFormsReadTheirOperandOnlyWhenItDecides) {
         int e0;
         const char* error;
     } cases[] = {
-        {"LD E0.0\nU M100.0\n= A0.0", 0, ""},           {"LD E0.0\nU M100.0\n= A0.0", 1, outside},
-        {"LD E0.0\nUN M100.0\n= A0.0", 0, ""},          {"LD E0.0\nO M100.0\n= A0.0", 1, ""},
-        {"LD E0.0\nO M100.0\n= A0.0", 0, outside},      {"LD E0.0\nON M100.0\n= A0.0", 1, ""},
-        {"LD E0.0\nUW<= VW5000, 0\n= A0.0", 0, ""},     {"LD E0.0\nOB= VB5000, 0\n= A0.0", 1, ""},
-        {"LD E0.0\nOB= VB5000, 0\n= A0.0", 0, outside},
+        {"NETWORK 1\nLD E0.0\nU M100.0\n= A0.0", 0, ""},
+        {"NETWORK 1\nLD E0.0\nU M100.0\n= A0.0", 1, outside},
+        {"NETWORK 1\nLD E0.0\nUN M100.0\n= A0.0", 0, ""},
+        {"NETWORK 1\nLD E0.0\nO M100.0\n= A0.0", 1, ""},
+        {"NETWORK 1\nLD E0.0\nO M100.0\n= A0.0", 0, outside},
+        {"NETWORK 1\nLD E0.0\nON M100.0\n= A0.0", 1, ""},
+        {"NETWORK 1\nLD E0.0\nUW<= VW5000 0\n= A0.0", 0, ""},
+        {"NETWORK 1\nLD E0.0\nOB= VB5000 0\n= A0.0", 1, ""},
+        {"NETWORK 1\nLD E0.0\nOB= VB5000 0\n= A0.0", 0, outside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -53,9 +57,9 @@ TEST_F(BitLogic, CombiningFormsReadTheirOperandOnlyWhenItDecides) {
 }
 
 TEST_F(BitLogic, StackCombinations) {
-    load("LD E0.0\nLD E0.1\nOLD\n= A0.0\n"
-         "NETWORK\nLD E0.0\nLD E0.1\nULD\n= A0.1\n"
-         "NETWORK\nLD E0.0\nNOT\n= A0.2\n");
+    load("NETWORK 1\nLD E0.0\nLD E0.1\nOLD\n= A0.0\n"
+         "NETWORK 2\nLD E0.0\nLD E0.1\nULD\n= A0.1\n"
+         "NETWORK 3\nLD E0.0\nNOT\n= A0.2\n");
     for (int e0 = 0; e0 < 2; ++e0)
         for (int e1 = 0; e1 < 2; ++e1) {
             input(0, 0, e0), input(0, 1, e1);
@@ -68,7 +72,7 @@ TEST_F(BitLogic, StackCombinations) {
 }
 
 TEST_F(BitLogic, BranchesShareOneConditionThroughPushReadAndPop) {
-    load("LD E0.0\nLPS\nU E0.1\n= A0.0\nLRD\nU E0.2\n= A0.1\nLPP\nU E0.3\n= A0.2\n");
+    load("NETWORK 1\nLD E0.0\nLPS\nU E0.1\n= A0.0\nLRD\nU E0.2\n= A0.1\nLPP\nU E0.3\n= A0.2\n");
     for (int e = 0; e < 16; ++e) {
         for (int b = 0; b < 4; ++b)
             input(0, b, e >> b & 1);
@@ -82,7 +86,7 @@ TEST_F(BitLogic, BranchesShareOneConditionThroughPushReadAndPop) {
 }
 
 TEST_F(BitLogic, EdgesAfterReset) {
-    load("LD E0.0\nEU\n= A0.0\nNETWORK\nLD E0.0\nED\n= A0.1\n");
+    load("NETWORK 1\nLD E0.0\nEU\n= A0.0\nNETWORK 2\nLD E0.0\nED\n= A0.1\n");
     const int in[] = {0, 1, 1, 0, 1};
     const int rising[] = {0, 1, 0, 0, 1};
     const int falling[] = {0, 0, 0, 1, 0};
@@ -101,7 +105,7 @@ TEST_F(BitLogic, EdgesAfterReset) {
 }
 
 TEST_F(BitLogic, EdgeMemoryHoldsInsideAnInactiveSegment) {
-    load("LSCR S0.0\nNETWORK\nLD E0.0\nEU\n= A0.0\nNETWORK\nSCRE\n");
+    load("NETWORK 1\nLSCR S0.0\nNETWORK 2\nLD E0.0\nEU\n= A0.0\nNETWORK 3\nSCRE\n");
     put("S0.0", 1);
     input(0, 0, 1);
     scan(); // the memory takes the 1
@@ -120,7 +124,8 @@ TEST_F(BitLogic, EdgeMemoryHoldsInsideAnInactiveSegment) {
 }
 
 TEST_F(BitLogic, SetAndResetSeveralBits) {
-    load("LD E0.0\nS M0.7, 2\nNETWORK\nLD E0.0\nS M2.0, 0\nNETWORK\nLD E0.1\nR A0.0, 8\n");
+    load("NETWORK 1\nLD E0.0\nS M0.7 2\nNETWORK 2\nLD E0.0\nS M2.0 0\nNETWORK 3\nLD E0.1\nR A0.0 "
+         "8\n");
     input(0, 0, 1);
     scan();
     EXPECT_EQ(get("MB0"), 0x80);
@@ -136,7 +141,7 @@ TEST_F(BitLogic, SetAndResetSeveralBits) {
 }
 
 TEST_F(BitLogic, ResetOfTimersAndCounters) {
-    load("LD E0.0\nR T37, 1\nNETWORK\nLD E0.0\nR Z3, 1\n");
+    load("NETWORK 1\nLD E0.0\nR T37 1\nNETWORK 2\nLD E0.0\nR Z3 1\n");
     Timer& t = cpu.timers[37];
     t.value = 50, t.running = 1, t.preset = 70;
     cpu.counters[3] = {0, 9};
@@ -153,17 +158,17 @@ TEST_F(BitLogic, ResetOfTimersAndCounters) {
     EXPECT_EQ(parseOperand(cpu, "Z3")->getBit(), 1); // preset 0: done again at once
 
     // The count is checked whatever the stack holds.
-    load("LD E0.0\nR T37, 2\n");
+    load("NETWORK 1\nLD E0.0\nR T37 2\n");
     input(0, 0, 0);
     EXPECT_EQ(test::errorOf([&] { scan(); }), translate("Invalid reset parameter"));
-    load("LD E0.0\nR Z3, 0\n");
+    load("NETWORK 1\nLD E0.0\nR Z3 0\n");
     EXPECT_EQ(test::errorOf([&] { scan(); }), translate("Invalid reset parameter"));
 }
 
 TEST_F(BitLogic, ImmediateAccessesReachTheDeviceAtOnce) {
     io.imagedInputs = 0; // E keeps what it had; only the immediate reads see the device
-    load("LDI E0.0\n=I A0.1\nNETWORK\nLD E0.0\n= A0.2\n"
-         "NETWORK\nLDI E0.0\nSI A1.7, 2\nNETWORK\nLDNI E0.0\nRI A0.0, 1\n");
+    load("NETWORK 1\nLDI E0.0\n=I A0.1\nNETWORK 2\nLD E0.0\n= A0.2\n"
+         "NETWORK 3\nLDI E0.0\nSI A1.7 2\nNETWORK 4\nLDNI E0.0\nRI A0.0 1\n");
     input(0, 0, 1);
     scan();
     EXPECT_EQ(get("A0.1"), 1);
@@ -181,8 +186,8 @@ TEST_F(BitLogic, ImmediateAccessesReachTheDeviceAtOnce) {
 }
 
 TEST_F(BitLogic, InactiveSegmentMasksEveryValue) {
-    load("LSCR S0.1\nNETWORK\nLD SM0.0\n= A0.0\nS A0.1, 1\nNETWORK\nSCRE\n"
-         "NETWORK\nLD SM0.0\n= A0.2\n");
+    load("NETWORK 1\nLSCR S0.1\nNETWORK 2\nLD SM0.0\n= A0.0\nS A0.1 1\nNETWORK 3\nSCRE\n"
+         "NETWORK 4\nLD SM0.0\n= A0.2\n");
     put("A0.1", 0);
     scan();
     EXPECT_EQ(get("A0.0"), 0);
@@ -196,7 +201,8 @@ TEST_F(BitLogic, InactiveSegmentMasksEveryValue) {
 
 TEST_F(BitLogic, CoilsAndContactsOnSpecialMemoryKeepItsRules) {
     // SMB0..SMB29 are read-only for the program, whatever reaches them.
-    load("LDN SM0.0\n= SM0.0\n= SM0.2\nNETWORK\nLD SM0.0\n= SM30.1\nU SM30.1\n= A0.0\n");
+    load("NETWORK 1\nLDN SM0.0\n= SM0.0\n= SM0.2\nNETWORK 2\nLD SM0.0\n= SM30.1\nU SM30.1\n= "
+         "A0.0\n");
     scan();
     EXPECT_EQ(get("SM0.0"), 1);
     EXPECT_EQ(get("SM30.1"), 1);
@@ -207,19 +213,19 @@ TEST_F(BitLogic, CoilsAndContactsOnSpecialMemoryKeepItsRules) {
 }
 
 TEST_F(BitLogic, StackOverflowOnTheLoadBeyond151) {
-    std::string loads;
+    std::string loads = "NETWORK 1\n";
     for (int i = 0; i < 151; ++i)
         loads += "LD E0.0\n";
     load(loads + "= A0.0\n");
     EXPECT_EQ(test::errorOf([&] { scan(); }), "");
     EXPECT_EQ(cpu.stackPointer, 151);
-    for (const char* extra : {"LD E0.0\n", "LDN E0.0\n", "LPS\n", "LDW= 1, 1\n", "LDI E0.0\n"}) {
+    for (const char* extra : {"LD E0.0\n", "LDN E0.0\n", "LPS\n", "LDW= 1 1\n", "LDI E0.0\n"}) {
         load(loads + extra);
         EXPECT_EQ(test::errorOf([&] { scan(); }), translate("StackOverflow")) << extra;
         EXPECT_EQ(cpu.stackPointer, 151);
     }
     // Combining forms pop before they push.
-    load(loads + "U E0.0\nO E0.1\nNOT\nEU\nLRD\nUW= 1, 1\n");
+    load(loads + "U E0.0\nO E0.1\nNOT\nEU\nLRD\nUW= 1 1\n");
     EXPECT_EQ(test::errorOf([&] { scan(); }), "");
 }
 

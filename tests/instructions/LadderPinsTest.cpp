@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "TestProgram.h"
+#include "PlcTest.h"
 #include "instructions/OperandValue.h"
 #include "operands/OperandParser.h"
 #include "text/Writer.h"
@@ -78,22 +78,22 @@ TEST_F(LadderPins, EachFamilyShowsItsOperandsAtItsPins) {
         const char* pins;
     } cases[] = {
         {"LD E0.0", " E0.0=0||||"},
-        {"LDW= VW0, VW2", " VW0=7| VW2=9|||"},
-        {"S A0.0, 2", " A0.0=0| 2=|||"},
+        {"LDW= VW0 VW2", " VW0=7| VW2=9|||"},
+        {"S A0.0 2", " A0.0=0| 2=|||"},
         {"LBL 3", " 3=||||"},
         {"CALL SBR0", " SBR0=||||"},
-        {"TON T37, 100", " T37=0:0|| 100=||"},
-        {"ZVR Z1, VW0", " Z1=1:0|| VW0=7||"},
-        {"MOVW VW0, VW2", "|| VW0=7|| VW2=9"},
-        {"TRUNC VD12, VD8", "|| VD12=+2.5|| VD8=0"},
+        {"TON T37 100", " T37=0:0|| 100=||"},
+        {"ZVR Z1 VW0", " Z1=1:0|| VW0=7||"},
+        {"MOVW VW0 VW2", "|| VW0=7|| VW2=9"},
+        {"TRUNC VD12 VD8", "|| VD12=+2.5|| VD8=0"},
         {"INCW VW0", "|| VW0=7|| VW0=7"},
-        {"SWAP VW0, VW2", "|| VW0=7||"},
-        {"+I VW0, VW2", "|| VW2=9| VW0=7| VW2=9"},
-        {"MUL VW0, VD4", "|| VD4=70000| VW0=7| VD4=70000"},
-        {"DIV VW0, VD4", "|| VD4=70000| VW0=7| VD4=70000"},
-        {"SLW VW0, 3", "|| VW0=7| 3=| VW0=7"},
-        {"FILL 7, VW0, 3", "|| 7=| 3=| VW0=7"},
-        {"BMW VW0, VW2, 2", "|| VW0=7| 2=| VW2=9"},
+        {"SWAP VW0 VW2", "|| VW0=7||"},
+        {"+I VW0 VW2", "|| VW2=9| VW0=7| VW2=9"},
+        {"MUL VW0 VD4", "|| VD4=70000| VW0=7| VD4=70000"},
+        {"DIV VW0 VD4", "|| VD4=70000| VW0=7| VD4=70000"},
+        {"SLW VW0 3", "|| VW0=7| 3=| VW0=7"},
+        {"FILL 7 VW0 3", "|| 7=| 3=| VW0=7"},
+        {"BMW VW0 VW2 2", "|| VW0=7| 2=| VW2=9"},
         {"OLD", "||||"},
         {"NOT", "||||"},
         {"NOP 1", "||||"},
@@ -106,7 +106,7 @@ TEST_F(LadderPins, MergedMoveReplacesTheInputPin) {
     put("VW0", 7);
     put("VW2", 9);
     put("VW10", 42);
-    EXPECT_EQ(pins("+I VW0, VW2", 3, "VW10"), "|| VW10=42| VW0=7| VW2=9");
+    EXPECT_EQ(pins("+I VW0 VW2", 3, "VW10"), "|| VW10=42| VW0=7| VW2=9");
     EXPECT_EQ(pins("INCW VW2", 3, "VW10"), "|| VW10=42|| VW2=9");
     // A pin the operation does not use stays empty even when it is the merged pin.
     EXPECT_EQ(pins("INCW VW2", 4, "VW10"), "|| VW2=9|| VW2=9");
@@ -122,7 +122,7 @@ TEST_F(LadderPins, OperandOutsideItsAreaShowsNoValue) {
     // Such addresses load and fail only when the scan reads them; a view showing them must
     // not fail.
     EXPECT_EQ(pins("LD M100.0"), " M100.0=||||");
-    EXPECT_EQ(pins("MOVB VB5000, MB200"), "|| VB5000=|| MB200=");
+    EXPECT_EQ(pins("MOVB VB5000 MB200"), "|| VB5000=|| MB200=");
 }
 
 } // namespace

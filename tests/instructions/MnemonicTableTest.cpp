@@ -4,7 +4,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "TestProgram.h"
+#include "PlcTest.h"
 #include "instructions/BitLogic.h"
 #include "instructions/Comparisons.h"
 #include "instructions/ProgramControl.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "TestProgram.h"
+#include "PlcTest.h"
 
 namespace zok {
 namespace {
@@ -10,7 +10,8 @@ namespace {
 using ProgramControl = test::PlcTest;
 
 TEST_F(ProgramControl, ForwardJumpSkipsToTheLabel) {
-    load("LD E0.0\nJMP 3\nNETWORK\nLD SM0.0\n= A0.0\nNETWORK\nLBL 3\nNETWORK\nLD SM0.0\n= A0.1\n");
+    load("NETWORK 1\nLD E0.0\nJMP 3\nNETWORK 2\nLD SM0.0\n= A0.0\nNETWORK 3\nLBL 3\nNETWORK 4\nLD "
+         "SM0.0\n= A0.1\n");
     input(0, 0, 1);
     scan();
     EXPECT_EQ(get("A0.0"), 0);
@@ -22,7 +23,7 @@ TEST_F(ProgramControl, ForwardJumpSkipsToTheLabel) {
 }
 
 TEST_F(ProgramControl, BackwardJumpRunsTheNetworksAgain) {
-    load("LBL 4\nNETWORK\nLD SM0.0\nINCB VB0\nNETWORK\nLDNB>= VB0, 3\nJMP 4\n");
+    load("NETWORK 1\nLBL 4\nNETWORK 2\nLD SM0.0\nINCB VB0\nNETWORK 3\nLDNB>= VB0 3\nJMP 4\n");
     scan();
     EXPECT_EQ(get("VB0"), 3);
     scan();
@@ -30,15 +31,17 @@ TEST_F(ProgramControl, BackwardJumpRunsTheNetworksAgain) {
 }
 
 TEST_F(ProgramControl, MissingLabelIsReportedAtTheEndOfTheBlock) {
-    load("LD SM0.0\nJMP 9\nNETWORK\nLBL 8\nNETWORK\nLD SM0.0\n= A0.0\n");
+    load("NETWORK 1\nLD SM0.0\nJMP 9\nNETWORK 2\nLBL 8\nNETWORK 3\nLD SM0.0\n= A0.0\n");
     EXPECT_EQ(test::errorOf([&] { scan(); }), translate("Label not found"));
     EXPECT_EQ(get("A0.0"), 0);
 }
 
 TEST_F(ProgramControl, CallRunsTheFirstSubroutineOfThatName) {
-    load("LD E0.0\nCALL SBR0\nNETWORK\nLD SM0.0\n= A0.2\n"
-         "SBR SBR0\n= A0.0\nNETWORK\nLD SM0.0\nCRET\nNETWORK\nLD SM0.0\n= A0.1\n"
-         "SBR SBR0\nLD SM0.0\nS A1.0, 1\n");
+    load("NETWORK 1\nLD E0.0\nCALL SBR0\nNETWORK 2\nLD SM0.0\n= A0.2\n"
+         "SUBROUTINE_BLOCK SBR0:SBR0\nBEGIN\nNETWORK 1\n= A0.0\nNETWORK 2\nLD SM0.0\nCRET\nNETWORK "
+         "3\nLD SM0.0\n= A0.1\n"
+         "END_SUBROUTINE_BLOCK\nSUBROUTINE_BLOCK SBR0:SBR1\nBEGIN\nNETWORK 1\nLD SM0.0\nS A1.0 "
+         "1\nEND_SUBROUTINE_BLOCK\n");
     input(0, 0, 1);
     scan();
     EXPECT_EQ(get("A0.0"), 1); // a subroutine network starts with a 1 on the stack
@@ -51,7 +54,8 @@ TEST_F(ProgramControl, CallRunsTheFirstSubroutineOfThatName) {
 
 TEST_F(ProgramControl, CallOfAMissingSubroutineFailsOnlyWhenEnabled) {
     // The block is named SUBX; what would stand after the colon is never compared.
-    load("LD E0.0\nCALL SBR0\nSBR SUBX\nLD SM0.0\n= A0.0\n");
+    load("NETWORK 1\nLD E0.0\nCALL SBR0\nSUBROUTINE_BLOCK SUBX:SBR0\nBEGIN\nNETWORK 1\nLD SM0.0\n= "
+         "A0.0\nEND_SUBROUTINE_BLOCK\n");
     input(0, 0, 0);
     EXPECT_EQ(test::errorOf([&] { scan(); }), "");
     input(0, 0, 1);
@@ -62,8 +66,9 @@ TEST_F(ProgramControl, CallOfAMissingSubroutineFailsOnlyWhenEnabled) {
 TEST_F(ProgramControl, CallsNestUpToTheBound) {
     // Each level counts itself in VB0 and calls again while VB0 is below the limit.
     auto program = [](int levels) {
-        return "LD SM0.0\nCALL SBR0\nSBR SBR0\nINCB VB0\nNETWORK\nLDNB>= VB0, " +
-               std::to_string(levels) + "\nCALL SBR0\n";
+        return "NETWORK 1\nLD SM0.0\nCALL SBR0\n"
+               "SUBROUTINE_BLOCK SBR0:SBR0\nBEGIN\nNETWORK 1\nINCB VB0\nNETWORK 2\nLDNB>= VB0 " +
+               std::to_string(levels) + "\nCALL SBR0\nEND_SUBROUTINE_BLOCK\n";
     };
     load(program(CPU::maxCallDepth));
     EXPECT_EQ(test::errorOf([&] { scan(); }), "");
@@ -75,13 +80,16 @@ TEST_F(ProgramControl, CallsNestUpToTheBound) {
     EXPECT_EQ(get("VB0"), CPU::maxCallDepth);
     EXPECT_EQ(cpu.callDepth, 0); // unwound on the way out
 
-    load("LD SM0.0\nCALL SBR0\nSBR SBR0\nCALL SBR0\n"); // calls itself for ever
+    load("NETWORK 1\nLD SM0.0\nCALL SBR0\nSUBROUTINE_BLOCK SBR0:SBR0\nBEGIN\nNETWORK 1\nCALL "
+         "SBR0\nEND_SUBROUTINE_BLOCK\n"); // calls itself for ever
     EXPECT_EQ(test::errorOf([&] { scan(); }), translate("Subroutine nesting too deep"));
     EXPECT_EQ(cpu.callDepth, 0);
 }
 
 TEST_F(ProgramControl, CallInsideASegmentLeavesTheCallerOutsideIt) {
-    load("LSCR S0.0\nNETWORK\nCALL SBR0\nNETWORK\nLD SM0.0\n= A0.0\nSBR SBR0\nLD SM0.0\n= A0.1\n");
+    load(
+        "NETWORK 1\nLSCR S0.0\nNETWORK 2\nCALL SBR0\nNETWORK 3\nLD SM0.0\n= A0.0\nSUBROUTINE_BLOCK "
+        "SBR0:SBR0\nBEGIN\nNETWORK 1\nLD SM0.0\n= A0.1\nEND_SUBROUTINE_BLOCK\n");
     put("S0.0", 1);
     scan();
     EXPECT_EQ(get("A0.1"), 1);
@@ -90,8 +98,8 @@ TEST_F(ProgramControl, CallInsideASegmentLeavesTheCallerOutsideIt) {
 }
 
 TEST_F(ProgramControl, SegmentsAndTransitions) {
-    load("LSCR S0.1\nNETWORK\nLD E0.0\nSCRT S0.2\nNETWORK\nSCRE\n"
-         "NETWORK\nLSCR S0.2\nNETWORK\nLD SM0.0\n= A0.0\nNETWORK\nSCRE\n");
+    load("NETWORK 1\nLSCR S0.1\nNETWORK 2\nLD E0.0\nSCRT S0.2\nNETWORK 3\nSCRE\n"
+         "NETWORK 4\nLSCR S0.2\nNETWORK 5\nLD SM0.0\n= A0.0\nNETWORK 6\nSCRE\n");
     put("S0.1", 1);
     input(0, 0, 0);
     scan();
@@ -105,7 +113,7 @@ TEST_F(ProgramControl, SegmentsAndTransitions) {
 }
 
 TEST_F(ProgramControl, TransitionWithoutAnOpenSegmentSetsOnlyItsTarget) {
-    load("LD SM0.0\nSCRT S1.0\n");
+    load("NETWORK 1\nLD SM0.0\nSCRT S1.0\n");
     put("SB0", 0xFF);
     ASSERT_EQ(cpu.scrBit, nullptr);
     scan();
@@ -113,11 +121,11 @@ TEST_F(ProgramControl, TransitionWithoutAnOpenSegmentSetsOnlyItsTarget) {
     EXPECT_EQ(get("SB0"), 0xFF);
 
     // A segment bit of a replaced program is never touched.
-    load("LSCR S0.0\nNETWORK\nSCRE\n");
+    load("NETWORK 1\nLSCR S0.0\nNETWORK 2\nSCRE\n");
     put("S0.0", 1);
     scan();
     ASSERT_NE(cpu.scrBit, nullptr);
-    cpu.setProgram(test::buildProgram(cpu, "LD SM0.0\nSCRT S1.1\n"));
+    test::loadAwl(cpu, "NETWORK 1\nLD SM0.0\nSCRT S1.1\n"); // no reset
     scan();
     EXPECT_EQ(get("S0.0"), 1);
     EXPECT_EQ(get("S1.1"), 1);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestProgram.h"
+#include "PlcTest.h"
 
 namespace zok {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 using TimersCounters = test::PlcTest;
 
 TEST_F(TimersCounters, OnDelayTimer) {
-    load("LD E0.0\nTON T37, 10\nNETWORK\nLD T37\n= A0.0\n");
+    load("NETWORK 1\nLD E0.0\nTON T37 10\nNETWORK 2\nLD T37\n= A0.0\n");
     Timer& t = cpu.timers[37];
     input(0, 0, 1);
     scan();
@@ -30,7 +30,7 @@ TEST_F(TimersCounters, OnDelayTimer) {
 }
 
 TEST_F(TimersCounters, RetentiveTimerAccumulatesUntilReset) {
-    load("LD E0.0\nTONR T5, 100\nNETWORK\nLD E0.1\nR T5, 1\n");
+    load("NETWORK 1\nLD E0.0\nTONR T5 100\nNETWORK 2\nLD E0.1\nR T5 1\n");
     Timer& t = cpu.timers[5];
     auto runFor = [&](int enabled, int ticks) {
         input(0, 0, enabled);
@@ -52,8 +52,9 @@ TEST_F(TimersCounters, RetentiveTimerAccumulatesUntilReset) {
 TEST_F(TimersCounters, ResolutionsDecideWhenTimeIsGained) {
     // T33 counts 10 ms and advances only at the start of a scan; T37 (100 ms) only when
     // its instruction runs.
-    load("LD SM0.0\nMOVW T33, VW0\nMOVW T37, VW4\nNETWORK\nLD E0.0\nTON T33, 500\nTON T37, 500\n"
-         "NETWORK\nLD SM0.0\nMOVW T33, VW2\nMOVW T37, VW6\n");
+    load("NETWORK 1\nLD SM0.0\nMOVW T33 VW0\nMOVW T37 VW4\nNETWORK 2\nLD E0.0\nTON T33 500\nTON "
+         "T37 500\n"
+         "NETWORK 3\nLD SM0.0\nMOVW T33 VW2\nMOVW T37 VW6\n");
     input(0, 0, 1);
     scan();
     manualClock = 250;
@@ -66,7 +67,7 @@ TEST_F(TimersCounters, ResolutionsDecideWhenTimeIsGained) {
 }
 
 TEST_F(TimersCounters, TimerStopsAtTheTopAndPresetZeroIsDone) {
-    load("LD E0.0\nTON T40, 0\nNETWORK\nLD T40\n= A0.0\n");
+    load("NETWORK 1\nLD E0.0\nTON T40 0\nNETWORK 2\nLD T40\n= A0.0\n");
     scan();
     EXPECT_EQ(get("A0.0"), 1); // done while disabled
     input(0, 0, 1);
@@ -79,7 +80,7 @@ TEST_F(TimersCounters, TimerStopsAtTheTopAndPresetZeroIsDone) {
 }
 
 TEST_F(TimersCounters, ResetStopsTimersAndKeepsCounters) {
-    load("LD E0.0\nTON T37, 10\n");
+    load("NETWORK 1\nLD E0.0\nTON T37 10\n");
     input(0, 0, 1);
     scan();
     manualClock = 500;
@@ -93,7 +94,7 @@ TEST_F(TimersCounters, ResetStopsTimersAndKeepsCounters) {
 }
 
 TEST_F(TimersCounters, UpCounterCountsRisingEdges) {
-    load("LD E0.0\nLD E0.1\nZV Z1, 3\nNETWORK\nLD Z1\n= A0.0\n");
+    load("NETWORK 1\nLD E0.0\nLD E0.1\nZV Z1 3\nNETWORK 2\nLD Z1\n= A0.0\n");
     auto pulse = [&](int reset) {
         input(0, 0, 1), input(0, 1, reset);
         scan();
@@ -113,7 +114,7 @@ TEST_F(TimersCounters, UpCounterCountsRisingEdges) {
 }
 
 TEST_F(TimersCounters, InputAlreadyOnAfterResetDoesNotCount) {
-    load("LD E0.0\nLD E0.1\nZV Z2, 5\n");
+    load("NETWORK 1\nLD E0.0\nLD E0.1\nZV Z2 5\n");
     input(0, 0, 1);
     scan();
     scan();
@@ -126,7 +127,7 @@ TEST_F(TimersCounters, InputAlreadyOnAfterResetDoesNotCount) {
 }
 
 TEST_F(TimersCounters, CountersWrapAndSimultaneousEdgesCancel) {
-    load("LD E0.0\nLD E0.1\nLD E0.2\nZVR Z4, 0\nNETWORK\nLD E0.0\nLD E0.2\nZV Z5, 0\n");
+    load("NETWORK 1\nLD E0.0\nLD E0.1\nLD E0.2\nZVR Z4 0\nNETWORK 2\nLD E0.0\nLD E0.2\nZV Z5 0\n");
     scan(); // all inputs 0: the memories take 0
     put("Z4", 0x8000);
     put("Z5", 0x7FFF);
@@ -145,8 +146,8 @@ TEST_F(TimersCounters, CountersWrapAndSimultaneousEdgesCancel) {
 }
 
 TEST_F(TimersCounters, CountersLeaveTheStackAsTheyFoundIt) {
-    load("LD E0.0\nLD E0.1\nZV Z1, 5\nNETWORK\n"
-         "LD E0.0\nLD E0.1\nLD E0.2\nZVR Z2, 5\n= A0.2\nLPP\n= A0.1\nLPP\n= A0.0\n");
+    load("NETWORK 1\nLD E0.0\nLD E0.1\nZV Z1 5\nNETWORK 2\n"
+         "LD E0.0\nLD E0.1\nLD E0.2\nZVR Z2 5\n= A0.2\nLPP\n= A0.1\nLPP\n= A0.0\n");
     input(0, 0, 1), input(0, 1, 0), input(0, 2, 1);
     scan();
     EXPECT_EQ(get("AB0"), 0b101);
@@ -154,13 +155,13 @@ TEST_F(TimersCounters, CountersLeaveTheStackAsTheyFoundIt) {
     scan();
     EXPECT_EQ(get("AB0"), 0b010);
     cpu.reset();
-    load("LD E0.0\nLD E0.1\nZV Z1, 5\n");
+    load("NETWORK 1\nLD E0.0\nLD E0.1\nZV Z1 5\n");
     scan();
     EXPECT_EQ(cpu.stackPointer, 2);
 }
 
 TEST_F(TimersCounters, InactiveSegmentFreezesTheCounter) {
-    load("LSCR S0.0\nNETWORK\nLD E0.0\nLD E0.1\nZV Z3, 9\nNETWORK\nSCRE\n");
+    load("NETWORK 1\nLSCR S0.0\nNETWORK 2\nLD E0.0\nLD E0.1\nZV Z3 9\nNETWORK 3\nSCRE\n");
     put("S0.0", 1);
     input(0, 0, 0);
     scan();

@@ -8,16 +8,12 @@
 #include "core/CPUException.h"
 #include "operands/OperandParser.h"
 #include "operands/Parameters.h"
-#include "text/Writer.h"
+#include "support/Printed.h"
 
 namespace zok {
 namespace {
 
-std::string printed(const Parameter& p) {
-    StringWriter w;
-    p.print(w);
-    return w.take();
-}
+using test::printed;
 
 std::string errorOf(CPU& cpu, std::string_view text) {
     try {

@@ -10,16 +10,12 @@
 #include "core/IO.h"
 #include "operands/OperandParser.h"
 #include "operands/Parameters.h"
-#include "text/Writer.h"
+#include "support/Printed.h"
 
 namespace zok {
 namespace {
 
-std::string printed(const Parameter& p) {
-    StringWriter w;
-    p.print(w);
-    return w.take();
-}
+using test::printed;
 
 template <typename F> std::string errorOf(F&& f) {
     try {

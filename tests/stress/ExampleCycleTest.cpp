@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "HeapCounter.h"
 #include "cli/Script.h"
 #include "core/Ticks.h"
 #include "fieldbus/BusRandom.h"
 #include "sim/PanelInputs.h"
 #include "sim/Simulation.h"
+#include "support/AllocationCounter.h"
 
 namespace zok {
 namespace {
@@ -46,9 +46,9 @@ int runExample(const fs::path& program) {
     return code;
 }
 
-// Live heap bytes, or 0 under a sanitizer: its leak check at exit covers that build.
+// Blocks, not bytes: malloc may hand out a larger chunk for the same request.
 std::size_t heapInUse() {
-    return test::liveHeapBytes().value_or(0);
+    return test::heapCounts().liveBlocks;
 }
 
 TEST(ExampleCycle, EveryExampleLoadsRunsAndUnloadsRepeatedlyWithoutLeaking) {

@@ -6,7 +6,7 @@
 
 #include "support/RecordingDraw.h"
 #include "text/Writer.h"
-#include "views/LadderPrograms.h"
+#include "views/LadderFixture.h"
 
 namespace zok {
 namespace {
@@ -27,8 +27,7 @@ struct Surface : test::RecordingDraw {
 };
 
 std::unique_ptr<Operation> operation(CPU& cpu, const std::string& line) {
-    auto node = test::instructions(cpu, line);
-    return std::move(node->operation);
+    return test::instruction(cpu, line);
 }
 
 // The value text of a pin, as the operation formats it.
@@ -40,7 +39,7 @@ std::string value(const Operation& op, int pin, InPlaceInfo merge = {}) {
 
 TEST(LadderExtentTest, SizesInCharacterCells) {
     // 3x2 and 0x0: (2 + 1) + (0 + 1) rows plus one more, 7 lines each; 3 columns plus one.
-    test::Ladder ladder({{"MAIN", {{1, "LD E0.0; U E0.1; O E0.2; = A0.0"}, {2, ""}}}});
+    test::Ladder ladder("NETWORK 1\nLD E0.0\nU E0.1\nO E0.2\n= A0.0\nNETWORK 2\n");
     Surface d;
     EXPECT_EQ(ladder.net.width(d), 640);
     EXPECT_EQ(ladder.net.height(d), (7 * 4 + 7) * 15);
@@ -51,13 +50,14 @@ TEST(LadderExtentTest, SizesInCharacterCells) {
 }
 
 TEST(LadderNetDrawTest, HeadersInBlockOrderEachNetworkBelowTheLast) {
-    test::Ladder ladder({{"MAIN", {{1, "LD E0.0; U E0.1; O E0.2; = A0.0"}, {2, ""}}},
-                         {"SBR0", {{1, "LBL 1"}, {2, ""}}},
-                         {std::nullopt, {{5, ""}}}});
+    test::Ladder ladder("NETWORK 1\nLD E0.0\nU E0.1\nO E0.2\n= A0.0\nNETWORK 2\n"
+                        "SUBROUTINE_BLOCK SBR0:SBR0\nBEGIN\nNETWORK 1\nLBL 1\nNETWORK 2\n"
+                        "END_SUBROUTINE_BLOCK\n"
+                        "SUBROUTINE_BLOCK SBR1:SBR1\nBEGIN\nNETWORK 5\nEND_SUBROUTINE_BLOCK\n");
     Surface d;
     ladder.net.draw(d);
     EXPECT_THAT(d.headers(), ElementsAre("Network 1 (MAIN)", "Network 2 (MAIN)", "Network 1 (SBR0)",
-                                         "Network 2 (SBR0)", "Network 5"));
+                                         "Network 2 (SBR0)", "Network 5 (SBR1)"));
     // A 3x2 network takes 4 + 14 + 3 lines; an empty one 7; a 1x1 one 14.
     EXPECT_EQ(d.textAt(10, 15), "Network 1 (MAIN)");
     EXPECT_EQ(d.textAt(10, 315 + 15), "Network 2 (MAIN)");
@@ -100,7 +100,7 @@ TEST(LadderNetDrawTest, WiresAndConnectors) {
 }
 
 TEST(LadderNetDrawTest, ElementsAtTheirCells) {
-    test::Ladder ladder({{std::nullopt, {{1, "LD E0.0; U E0.1; O E0.2; = A0.0"}}}});
+    test::Ladder ladder("NETWORK 1\nLD E0.0\nU E0.1\nO E0.2\n= A0.0\n");
     Surface d;
     ladder.net.draw(d);
     // Contacts at (1, 60), (161, 60) and (1, 165); the coil at (321, 60); the wire of (1,1).
@@ -141,7 +141,7 @@ TEST_F(ElementDraw, Contact) {
 }
 
 TEST_F(ElementDraw, Coil) {
-    auto op = operation(cpu, "S A0.1, 2");
+    auto op = operation(cpu, "S A0.1 2");
     draw(SpuleKOPE(op.get(), {}));
     // Brackets between 3.5 and 4.5 lines (52.5 and 67.5, cut to 52 and 67); nothing on the right.
     EXPECT_THAT(d.lines,
@@ -174,7 +174,7 @@ std::vector<Line> concat(std::vector<std::vector<Line>> parts) {
 }
 
 TEST_F(ElementDraw, OneInputBox) {
-    auto op = operation(cpu, "MOVB VB0, VB1");
+    auto op = operation(cpu, "MOVB VB0 VB1");
     cpu.vField->setByte(0, 200);
     draw(Box1KOPE(op.get(), {}));
     EXPECT_THAT(d.lines, ElementsAreArray(concat({{{0, 60, 80, 60}},
@@ -186,8 +186,8 @@ TEST_F(ElementDraw, OneInputBox) {
 }
 
 TEST_F(ElementDraw, TwoInputBoxWithMergedMove) {
-    auto op = operation(cpu, "+I VW2, VW10");
-    auto move = operation(cpu, "MOVW VW0, VW10");
+    auto op = operation(cpu, "+I VW2 VW10");
+    auto move = operation(cpu, "MOVW VW0 VW10");
     cpu.vField->setWord(0, 1234);
     const InPlaceInfo merge{3, move->op1.get(), 1};
     draw(Box2KOPE(op.get(), merge));
@@ -204,7 +204,7 @@ TEST_F(ElementDraw, TwoInputBoxWithMergedMove) {
 }
 
 TEST_F(ElementDraw, Timer) {
-    auto op = operation(cpu, "TON T37, 100");
+    auto op = operation(cpu, "TON T37 100");
     cpu.timers[37].preset = 100;
     cpu.timers[37].value = 250;
     draw(TimerKOPE(op.get(), {}));
@@ -216,7 +216,7 @@ TEST_F(ElementDraw, Timer) {
 }
 
 TEST_F(ElementDraw, Counters) {
-    auto up = operation(cpu, "ZV Z1, 5");
+    auto up = operation(cpu, "ZV Z1 5");
     cpu.counters[1] = {5, 2};
     draw(CounterKOPE(3, up.get(), {}));
     // Two leads, a box from 2 to 19 lines, the preset stub at 17.5 lines.
@@ -226,7 +226,7 @@ TEST_F(ElementDraw, Counters) {
     EXPECT_THAT(d.texts, ElementsAre(Text{160, 30, "CTU"}, Text{104, 15, " Z1"},
                                      Text{200, 15, "0:2"}, Text{24, 255, " 5"}, Text{24, 270, ""}));
 
-    auto upDown = operation(cpu, "ZVR Z2, VW4");
+    auto upDown = operation(cpu, "ZVR Z2 VW4");
     draw(CounterKOPE(4, upDown.get(), {}));
     // Three leads, a box from 2 to 26 lines, the preset stub at 24.5 lines.
     EXPECT_THAT(d.lines,
@@ -256,10 +256,11 @@ struct Window : Surface {
 };
 
 TEST(LadderNetDrawTest, OnlyNetworksInTheVisibleRectangleAreDrawn) {
-    std::vector<test::NetworkText> networks;
+    std::string program;
     for (int i = 1; i <= 12; ++i)
-        networks.push_back({i, i % 2 ? "LD E0.0; O E0.1; = A0.0" : "LD E0.0; TON T37, 10"});
-    test::Ladder ladder({{"MAIN", networks}});
+        program += "NETWORK " + std::to_string(i) +
+                   (i % 2 ? "\nLD E0.0\nO E0.1\n= A0.0\n" : "\nLD E0.0\nTON T37 10\n");
+    test::Ladder ladder(program);
 
     Surface full;
     ladder.net.draw(full);

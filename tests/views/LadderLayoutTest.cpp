@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/CPUException.h"
-#include "views/LadderPrograms.h"
+#include "views/LadderFixture.h"
 
 namespace zok {
 namespace {
@@ -22,7 +22,7 @@ std::string layoutError(const std::string& list) {
 std::string repeat(const std::string& line, int times) {
     std::string list;
     for (int i = 0; i < times; ++i)
-        list += line + "; ";
+        list += line + "\n";
     return list;
 }
 
@@ -40,59 +40,62 @@ TEST_P(LayoutTest, ComesOutCellForCell) {
 INSTANTIATE_TEST_SUITE_P(
     Rungs, LayoutTest,
     ::testing::Values(
-        LayoutCase{"LD E0.0; U E0.1; = A0.0", "Network 1: 3x1\n"
-                                              "  (0,0) element LD E0.0\n"
-                                              "  (0,1) element U E0.1\n"
-                                              "  (0,2) element = A0.0\n"},
-        LayoutCase{"LD E0.0; O E0.1; = A0.0", "Network 1: 2x2\n"
-                                              "  (0,0) element LD E0.0 downLeft downRight\n"
-                                              "  (0,1) element = A0.0\n"
-                                              "  (1,0) element O E0.1 upLeft upRight\n"},
-        LayoutCase{"LD E0.0; = A0.0; = A0.1", "Network 1: 2x2\n"
-                                              "  (0,0) element LD E0.0\n"
-                                              "  (0,1) element = A0.0 downLeft\n"
-                                              "  (1,1) element = A0.1 upLeft\n"},
+        LayoutCase{"NETWORK 1\nLD E0.0\nU E0.1\n= A0.0\n", "Network 1 (MAIN): 3x1\n"
+                                                           "  (0,0) element LD E0.0\n"
+                                                           "  (0,1) element U E0.1\n"
+                                                           "  (0,2) element = A0.0\n"},
+        LayoutCase{"NETWORK 1\nLD E0.0\nO E0.1\n= A0.0\n",
+                   "Network 1 (MAIN): 2x2\n"
+                   "  (0,0) element LD E0.0 downLeft downRight\n"
+                   "  (0,1) element = A0.0\n"
+                   "  (1,0) element O E0.1 upLeft upRight\n"},
+        LayoutCase{"NETWORK 1\nLD E0.0\n= A0.0\n= A0.1\n", "Network 1 (MAIN): 2x2\n"
+                                                           "  (0,0) element LD E0.0\n"
+                                                           "  (0,1) element = A0.0 downLeft\n"
+                                                           "  (1,1) element = A0.1 upLeft\n"},
         // The shorter parallel branch is drawn out with wire.
-        LayoutCase{"LD E0.0; U E0.1; O E0.2; = A0.0", "Network 1: 3x2\n"
-                                                      "  (0,0) element LD E0.0 downLeft\n"
-                                                      "  (0,1) element U E0.1 downRight\n"
-                                                      "  (0,2) element = A0.0\n"
-                                                      "  (1,0) element O E0.2 upLeft\n"
-                                                      "  (1,1) wire upRight\n"},
-        LayoutCase{"LD E0.0; LPS; U E0.1; = A0.0; LPP; U E0.2; = A0.1",
-                   "Network 1: 3x2\n"
+        LayoutCase{"NETWORK 1\nLD E0.0\nU E0.1\nO E0.2\n= A0.0\n",
+                   "Network 1 (MAIN): 3x2\n"
+                   "  (0,0) element LD E0.0 downLeft\n"
+                   "  (0,1) element U E0.1 downRight\n"
+                   "  (0,2) element = A0.0\n"
+                   "  (1,0) element O E0.2 upLeft\n"
+                   "  (1,1) wire upRight\n"},
+        LayoutCase{"NETWORK 1\nLD E0.0\nLPS\nU E0.1\n= A0.0\nLPP\nU E0.2\n= A0.1\n",
+                   "Network 1 (MAIN): 3x2\n"
                    "  (0,0) element LD E0.0\n"
                    "  (0,1) element U E0.1 downLeft\n"
                    "  (0,2) element = A0.0\n"
                    "  (1,1) element U E0.2 upLeft\n"
                    "  (1,2) element = A0.1\n"},
-        LayoutCase{"LD E0.0; LD E0.1; U E0.2; OLD; = A0.0", "Network 1: 3x2\n"
-                                                            "  (0,0) element LD E0.0 downLeft\n"
-                                                            "  (0,1) wire downRight\n"
-                                                            "  (0,2) element = A0.0\n"
-                                                            "  (1,0) element LD E0.1 upLeft\n"
-                                                            "  (1,1) element U E0.2 upRight\n"},
-        LayoutCase{"LD E0.0; LD E0.1; O E0.2; ULD; = A0.0",
-                   "Network 1: 3x2\n"
+        LayoutCase{"NETWORK 1\nLD E0.0\nLD E0.1\nU E0.2\nOLD\n= A0.0\n",
+                   "Network 1 (MAIN): 3x2\n"
+                   "  (0,0) element LD E0.0 downLeft\n"
+                   "  (0,1) wire downRight\n"
+                   "  (0,2) element = A0.0\n"
+                   "  (1,0) element LD E0.1 upLeft\n"
+                   "  (1,1) element U E0.2 upRight\n"},
+        LayoutCase{"NETWORK 1\nLD E0.0\nLD E0.1\nO E0.2\nULD\n= A0.0\n",
+                   "Network 1 (MAIN): 3x2\n"
                    "  (0,0) element LD E0.0\n"
                    "  (0,1) element LD E0.1 downLeft downRight\n"
                    "  (0,2) element = A0.0\n"
                    "  (1,1) element O E0.2 upLeft upRight\n"},
-        LayoutCase{"LD E0.0; LD E0.1; ZV Z1, 5", "Network 1: 5x3\n"
-                                                 "  (0,0) element LD E0.0 downLeft\n"
-                                                 "  (0,1) wire\n"
-                                                 "  (0,2) wire\n"
-                                                 "  (0,3) element ZV Z1 5\n"
-                                                 "  (0,4) covered\n"
-                                                 "  (1,0) element LD E0.1 upLeft\n"
-                                                 "  (1,1) wire\n"
-                                                 "  (1,2) wire\n"
-                                                 "  (1,3) covered\n"
-                                                 "  (1,4) covered\n"
-                                                 "  (2,3) covered\n"
-                                                 "  (2,4) covered\n"},
-        LayoutCase{"LD E0.0; LD E0.1; LD E0.2; ZVR Z1, 5",
-                   "Network 1: 6x4\n"
+        LayoutCase{"NETWORK 1\nLD E0.0\nLD E0.1\nZV Z1 5\n", "Network 1 (MAIN): 5x3\n"
+                                                             "  (0,0) element LD E0.0 downLeft\n"
+                                                             "  (0,1) wire\n"
+                                                             "  (0,2) wire\n"
+                                                             "  (0,3) element ZV Z1 5\n"
+                                                             "  (0,4) covered\n"
+                                                             "  (1,0) element LD E0.1 upLeft\n"
+                                                             "  (1,1) wire\n"
+                                                             "  (1,2) wire\n"
+                                                             "  (1,3) covered\n"
+                                                             "  (1,4) covered\n"
+                                                             "  (2,3) covered\n"
+                                                             "  (2,4) covered\n"},
+        LayoutCase{"NETWORK 1\nLD E0.0\nLD E0.1\nLD E0.2\nZVR Z1 5\n",
+                   "Network 1 (MAIN): 6x4\n"
                    "  (0,0) element LD E0.0 downLeft\n"
                    "  (0,1) wire\n"
                    "  (0,2) wire\n"
@@ -115,84 +118,89 @@ INSTANTIATE_TEST_SUITE_P(
                    "  (3,5) covered\n"},
         // The top of the stack after a counter is its reset input: the coil hangs off the
         // second lead, routed down past the counter.
-        LayoutCase{"LD E0.0; LD E0.1; ZV Z1, 5; = A0.0", "Network 1: 5x4\n"
-                                                         "  (0,0) element LD E0.0 downLeft\n"
-                                                         "  (0,1) wire\n"
+        LayoutCase{"NETWORK 1\nLD E0.0\nLD E0.1\nZV Z1 5\n= A0.0\n",
+                   "Network 1 (MAIN): 5x4\n"
+                   "  (0,0) element LD E0.0 downLeft\n"
+                   "  (0,1) wire\n"
+                   "  (0,2) wire\n"
+                   "  (0,3) element ZV Z1 5\n"
+                   "  (0,4) covered\n"
+                   "  (1,0) element LD E0.1 upLeft\n"
+                   "  (1,1) wire\n"
+                   "  (1,2) wire\n"
+                   "  (1,3) covered downLeft\n"
+                   "  (1,4) covered\n"
+                   "  (2,3) covered upLeft downLeft\n"
+                   "  (2,4) covered\n"
+                   "  (3,3) element = A0.0 upLeft\n"},
+        // The count input continues right of the counter, in the counter's top row.
+        LayoutCase{"NETWORK 1\nLD E0.0\nLD E0.1\nZV Z1 5\nLPP\n= A0.0\n",
+                   "Network 1 (MAIN): 6x3\n"
+                   "  (0,0) element LD E0.0 downLeft\n"
+                   "  (0,1) wire\n"
+                   "  (0,2) wire\n"
+                   "  (0,3) element ZV Z1 5\n"
+                   "  (0,4) covered\n"
+                   "  (0,5) element = A0.0\n"
+                   "  (1,0) element LD E0.1 upLeft\n"
+                   "  (1,1) wire\n"
+                   "  (1,2) wire\n"
+                   "  (1,3) covered\n"
+                   "  (1,4) covered\n"
+                   "  (2,3) covered\n"
+                   "  (2,4) covered\n"},
+        // Count and reset input are one branch: it forks to both leads.
+        LayoutCase{"NETWORK 1\nLD E0.0\nLPS\nZV Z1 5\n", "Network 1 (MAIN): 5x3\n"
+                                                         "  (0,0) element LD E0.0\n"
+                                                         "  (0,1) wire downLeft\n"
                                                          "  (0,2) wire\n"
                                                          "  (0,3) element ZV Z1 5\n"
                                                          "  (0,4) covered\n"
-                                                         "  (1,0) element LD E0.1 upLeft\n"
-                                                         "  (1,1) wire\n"
+                                                         "  (1,1) wire upLeft\n"
                                                          "  (1,2) wire\n"
-                                                         "  (1,3) covered downLeft\n"
+                                                         "  (1,3) covered\n"
                                                          "  (1,4) covered\n"
-                                                         "  (2,3) covered upLeft downLeft\n"
-                                                         "  (2,4) covered\n"
-                                                         "  (3,3) element = A0.0 upLeft\n"},
-        // The count input continues right of the counter, in the counter's top row.
-        LayoutCase{"LD E0.0; LD E0.1; ZV Z1, 5; LPP; = A0.0", "Network 1: 6x3\n"
-                                                              "  (0,0) element LD E0.0 downLeft\n"
-                                                              "  (0,1) wire\n"
-                                                              "  (0,2) wire\n"
-                                                              "  (0,3) element ZV Z1 5\n"
-                                                              "  (0,4) covered\n"
-                                                              "  (0,5) element = A0.0\n"
-                                                              "  (1,0) element LD E0.1 upLeft\n"
-                                                              "  (1,1) wire\n"
-                                                              "  (1,2) wire\n"
-                                                              "  (1,3) covered\n"
-                                                              "  (1,4) covered\n"
-                                                              "  (2,3) covered\n"
-                                                              "  (2,4) covered\n"},
-        // Count and reset input are one branch: it forks to both leads.
-        LayoutCase{"LD E0.0; LPS; ZV Z1, 5", "Network 1: 5x3\n"
-                                             "  (0,0) element LD E0.0\n"
-                                             "  (0,1) wire downLeft\n"
-                                             "  (0,2) wire\n"
-                                             "  (0,3) element ZV Z1 5\n"
-                                             "  (0,4) covered\n"
-                                             "  (1,1) wire upLeft\n"
-                                             "  (1,2) wire\n"
-                                             "  (1,3) covered\n"
-                                             "  (1,4) covered\n"
-                                             "  (2,3) covered\n"
-                                             "  (2,4) covered\n"},
+                                                         "  (2,3) covered\n"
+                                                         "  (2,4) covered\n"},
         // Down and reset input are one branch: it forks to both leads.
-        LayoutCase{"LD E0.0; LD E0.1; LPS; ZVR Z1, 5", "Network 1: 6x4\n"
-                                                       "  (0,0) element LD E0.0 downLeft\n"
-                                                       "  (0,1) wire\n"
-                                                       "  (0,2) wire\n"
-                                                       "  (0,3) wire\n"
-                                                       "  (0,4) element ZVR Z1 5\n"
-                                                       "  (0,5) covered\n"
-                                                       "  (1,0) element LD E0.1 upLeft\n"
-                                                       "  (1,1) wire downLeft\n"
-                                                       "  (1,2) wire\n"
-                                                       "  (1,3) wire\n"
-                                                       "  (1,4) covered\n"
-                                                       "  (1,5) covered\n"
-                                                       "  (2,1) wire upLeft\n"
-                                                       "  (2,2) wire\n"
-                                                       "  (2,3) wire\n"
-                                                       "  (2,4) covered\n"
-                                                       "  (2,5) covered\n"
-                                                       "  (3,4) covered\n"
-                                                       "  (3,5) covered\n"},
+        LayoutCase{"NETWORK 1\nLD E0.0\nLD E0.1\nLPS\nZVR Z1 5\n",
+                   "Network 1 (MAIN): 6x4\n"
+                   "  (0,0) element LD E0.0 downLeft\n"
+                   "  (0,1) wire\n"
+                   "  (0,2) wire\n"
+                   "  (0,3) wire\n"
+                   "  (0,4) element ZVR Z1 5\n"
+                   "  (0,5) covered\n"
+                   "  (1,0) element LD E0.1 upLeft\n"
+                   "  (1,1) wire downLeft\n"
+                   "  (1,2) wire\n"
+                   "  (1,3) wire\n"
+                   "  (1,4) covered\n"
+                   "  (1,5) covered\n"
+                   "  (2,1) wire upLeft\n"
+                   "  (2,2) wire\n"
+                   "  (2,3) wire\n"
+                   "  (2,4) covered\n"
+                   "  (2,5) covered\n"
+                   "  (3,4) covered\n"
+                   "  (3,5) covered\n"},
         // A coil after a box cannot stand in the box's rows; it goes below.
-        LayoutCase{"LD E0.0; MOVB VB0, VB1; = A0.0", "Network 1: 3x3\n"
-                                                     "  (0,0) element LD E0.0\n"
-                                                     "  (0,1) element MOVB VB0 VB1 downLeft\n"
-                                                     "  (0,2) covered\n"
-                                                     "  (1,1) covered upLeft downLeft\n"
-                                                     "  (1,2) covered\n"
-                                                     "  (2,1) element = A0.0 upLeft\n"},
+        LayoutCase{"NETWORK 1\nLD E0.0\nMOVB VB0 VB1\n= A0.0\n",
+                   "Network 1 (MAIN): 3x3\n"
+                   "  (0,0) element LD E0.0\n"
+                   "  (0,1) element MOVB VB0 VB1 downLeft\n"
+                   "  (0,2) covered\n"
+                   "  (1,1) covered upLeft downLeft\n"
+                   "  (1,2) covered\n"
+                   "  (2,1) element = A0.0 upLeft\n"},
         // Rungs that nothing joins: the network shows the last one only.
-        LayoutCase{"LD E0.0; = A0.0; LD E0.1; U E0.2; = A0.1", "Network 1: 3x1\n"
-                                                               "  (0,0) element LD E0.1\n"
-                                                               "  (0,1) element U E0.2\n"
-                                                               "  (0,2) element = A0.1\n"},
-        LayoutCase{"", "Network 1: 0x0\n"},
-        LayoutCase{"LBL 1", "Network 1: 1x1\n  (0,0) element LBL 1\n"}));
+        LayoutCase{"NETWORK 1\nLD E0.0\n= A0.0\nLD E0.1\nU E0.2\n= A0.1\n",
+                   "Network 1 (MAIN): 3x1\n"
+                   "  (0,0) element LD E0.1\n"
+                   "  (0,1) element U E0.2\n"
+                   "  (0,2) element = A0.1\n"},
+        LayoutCase{"NETWORK 1\n", "Network 1 (MAIN): 0x0\n"},
+        LayoutCase{"NETWORK 1\nLBL 1\n", "Network 1 (MAIN): 1x1\n  (0,0) element LBL 1\n"}));
 
 struct MergeCase {
     const char* list;
@@ -210,22 +218,28 @@ TEST_P(MergeTest, MoveMergesOnlyIntoItsInPlaceTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, MergeTest,
-    ::testing::Values(
-        MergeCase{"LD E0.0; MOVW VW0, VW10; +I VW2, VW10", "(0,1) element +I VW2 VW10 merge 3 VW0"},
-        MergeCase{"LD E0.0; MOVD VD0, VD10; UNDD VD4, VD10",
-                  "(0,1) element UNDD VD4 VD10 merge 3 VD0"},
-        MergeCase{"LD E0.0; MOVR VD0, VD10; *R VD4, VD10", "(0,1) element *R VD4 VD10 merge 3 VD0"},
-        MergeCase{"LD E0.0; MOVB VB0, VB1; INCB VB1", "(0,1) element INCB VB1 merge 3 VB0"},
-        // The texts agree, but a byte move cannot feed a word addition.
-        MergeCase{"LD E0.0; MOVB VB0, AC0; +I VW2, AC0", "(0,1) element MOVB VB0 AC0 downLeft"},
-        MergeCase{"LD E0.0; MOVW VW0, VW12; +I VW2, VW10", "(0,1) element MOVW VW0 VW12 downLeft"},
-        // MUL has no in-place form.
-        MergeCase{"LD E0.0; MOVW VW0, VW10; MUL VW2, VD10", "(0,1) element MOVW VW0 VW10 downLeft"},
-        MergeCase{"LD E0.0; MOVW VW0, VW10", "(0,1) element MOVW VW0 VW10"}));
+    ::testing::Values(MergeCase{"NETWORK 1\nLD E0.0\nMOVW VW0 VW10\n+I VW2 VW10\n",
+                                "(0,1) element +I VW2 VW10 merge 3 VW0"},
+                      MergeCase{"NETWORK 1\nLD E0.0\nMOVD VD0 VD10\nUNDD VD4 VD10\n",
+                                "(0,1) element UNDD VD4 VD10 merge 3 VD0"},
+                      MergeCase{"NETWORK 1\nLD E0.0\nMOVR VD0 VD10\n*R VD4 VD10\n",
+                                "(0,1) element *R VD4 VD10 merge 3 VD0"},
+                      MergeCase{"NETWORK 1\nLD E0.0\nMOVB VB0 VB1\nINCB VB1\n",
+                                "(0,1) element INCB VB1 merge 3 VB0"},
+                      // The texts agree, but a byte move cannot feed a word addition.
+                      MergeCase{"NETWORK 1\nLD E0.0\nMOVB VB0 AC0\n+I VW2 AC0\n",
+                                "(0,1) element MOVB VB0 AC0 downLeft"},
+                      MergeCase{"NETWORK 1\nLD E0.0\nMOVW VW0 VW12\n+I VW2 VW10\n",
+                                "(0,1) element MOVW VW0 VW12 downLeft"},
+                      // MUL has no in-place form.
+                      MergeCase{"NETWORK 1\nLD E0.0\nMOVW VW0 VW10\nMUL VW2 VD10\n",
+                                "(0,1) element MOVW VW0 VW10 downLeft"},
+                      MergeCase{"NETWORK 1\nLD E0.0\nMOVW VW0 VW10\n",
+                                "(0,1) element MOVW VW0 VW10"}));
 
 TEST(LayoutTest, MergedMoveLeavesNoBoxOfItsOwn) {
-    EXPECT_EQ(layout("LD E0.0; MOVW VW0, VW10; +I VW2, VW10"),
-              "Network 1: 3x3\n"
+    EXPECT_EQ(layout("NETWORK 1\nLD E0.0\nMOVW VW0 VW10\n+I VW2 VW10\n"),
+              "Network 1 (MAIN): 3x3\n"
               "  (0,0) element LD E0.0\n"
               "  (0,1) element +I VW2 VW10 merge 3 VW0\n"
               "  (0,2) covered\n"
@@ -243,19 +257,19 @@ TEST(LayoutTest, ListsThatCannotBeDrawnFail) {
         std::string error;
     };
     const Case cases[] = {
-        {"O E0.0; = A0.0", lines},
+        {"NETWORK 1\nO E0.0\n= A0.0\n", lines},
         // Nothing to combine, pop or copy below the first entry.
-        {"OLD", lines},
-        {"ULD", lines},
-        {"LPP", lines},
-        {"LRD", lines},
-        {"ZV Z1, 5", lines},
-        {"LD E0.0; ZVR Z1, 5", lines},
+        {"NETWORK 1\nOLD\n", lines},
+        {"NETWORK 1\nULD\n", lines},
+        {"NETWORK 1\nLPP\n", lines},
+        {"NETWORK 1\nLRD\n", lines},
+        {"NETWORK 1\nZV Z1 5\n", lines},
+        {"NETWORK 1\nLD E0.0\nZVR Z1 5\n", lines},
         // A branch would be pasted into itself.
-        {"LD E0.0; LPS; OLD", place},
-        {"LD E0.0; LPS; U E0.1; ULD", place},
-        {"LD E0.0; LD E0.1; LRD; OLD", place},
-        {"LD E0.0; LD E0.1; ZV Z1, 5; ULD", place},
+        {"NETWORK 1\nLD E0.0\nLPS\nOLD\n", place},
+        {"NETWORK 1\nLD E0.0\nLPS\nU E0.1\nULD\n", place},
+        {"NETWORK 1\nLD E0.0\nLD E0.1\nLRD\nOLD\n", place},
+        {"NETWORK 1\nLD E0.0\nLD E0.1\nZV Z1 5\nULD\n", place},
     };
     for (const Case& c : cases)
         EXPECT_EQ(layoutError(c.list), c.error) << c.list;
@@ -263,54 +277,55 @@ TEST(LayoutTest, ListsThatCannotBeDrawnFail) {
 
 TEST(LayoutTest, StackHoldsTwoHundredEntries) {
     // The empty start entry and 199 branches fill it; one more does not fit.
-    EXPECT_NO_THROW(layout(repeat("LD E0.0", 199)));
-    EXPECT_EQ(layoutError(repeat("LD E0.0", 200)), translate("Entry in use"));
-    EXPECT_EQ(layoutError("LD E0.0; " + repeat("LPS", 199)), translate("Entry in use"));
-    EXPECT_NO_THROW(layout(repeat("LD E0.0", 199) + repeat("OLD", 197)));
+    EXPECT_NO_THROW(layout("NETWORK 1\n" + repeat("LD E0.0", 199)));
+    EXPECT_EQ(layoutError("NETWORK 1\n" + repeat("LD E0.0", 200)), translate("Entry in use"));
+    EXPECT_EQ(layoutError("NETWORK 1\nLD E0.0\n" + repeat("LPS", 199)), translate("Entry in use"));
+    EXPECT_NO_THROW(layout("NETWORK 1\n" + repeat("LD E0.0", 199) + repeat("OLD", 197)));
 }
 
 TEST(LayoutTest, NetworkTooLargeToDrawFailsInsteadOfExhaustingMemory) {
     // A row of 2,100 contacts in series with a column of 2,101 branches would need a grid of
     // 4.4 million cells; the error comes before any of them is made.
-    const std::string row = "LD E0.0; " + repeat("U E0.1", 2100);
-    const std::string column = "LD E0.2; " + repeat("LD E0.3; OLD", 2100);
-    EXPECT_EQ(layoutError(row + column + "ULD"), translate("KOP-network too large"));
+    const std::string row = "NETWORK 1\nLD E0.0\n" + repeat("U E0.1", 2100);
+    const std::string column = "LD E0.2\n" + repeat("LD E0.3\nOLD", 2100);
+    EXPECT_EQ(layoutError(row + column + "ULD\n"), translate("KOP-network too large"));
 }
 
 TEST(LayoutTest, CounterOnTheEmptyStartEntryTakesAPlainWire) {
-    EXPECT_EQ(layout("LD E0.0; ZV Z1, 5"), "Network 1: 5x3\n"
-                                           "  (0,0) wire downLeft\n"
-                                           "  (0,1) wire\n"
-                                           "  (0,2) wire\n"
-                                           "  (0,3) element ZV Z1 5\n"
-                                           "  (0,4) covered\n"
-                                           "  (1,0) element LD E0.0 upLeft\n"
-                                           "  (1,1) wire\n"
-                                           "  (1,2) wire\n"
-                                           "  (1,3) covered\n"
-                                           "  (1,4) covered\n"
-                                           "  (2,3) covered\n"
-                                           "  (2,4) covered\n");
+    EXPECT_EQ(layout("NETWORK 1\nLD E0.0\nZV Z1 5\n"), "Network 1 (MAIN): 5x3\n"
+                                                       "  (0,0) wire downLeft\n"
+                                                       "  (0,1) wire\n"
+                                                       "  (0,2) wire\n"
+                                                       "  (0,3) element ZV Z1 5\n"
+                                                       "  (0,4) covered\n"
+                                                       "  (1,0) element LD E0.0 upLeft\n"
+                                                       "  (1,1) wire\n"
+                                                       "  (1,2) wire\n"
+                                                       "  (1,3) covered\n"
+                                                       "  (1,4) covered\n"
+                                                       "  (2,3) covered\n"
+                                                       "  (2,4) covered\n");
 }
 
 TEST(BuildTest, EveryNetworkOfEveryBlockInOrder) {
     test::Ladder ladder(
-        {{"MAIN", {{1, "LD E0.0; = A0.0"}, {7, ""}}}, {std::nullopt, {{2, "LBL 3"}}}});
+        "NETWORK 1\nLD E0.0\n= A0.0\nNETWORK 7\n"
+        "SUBROUTINE_BLOCK SBR0:SBR0\nBEGIN\nNETWORK 2\nLBL 3\nEND_SUBROUTINE_BLOCK\n");
     EXPECT_EQ(ladder.net.describe(), "Network 1 (MAIN): 2x1\n"
                                      "  (0,0) element LD E0.0\n"
                                      "  (0,1) element = A0.0\n"
                                      "Network 7 (MAIN): 0x0\n"
-                                     "Network 2: 1x1\n"
+                                     "Network 2 (SBR0): 1x1\n"
                                      "  (0,0) element LBL 3\n");
     ASSERT_NE(ladder.net.lastGrid, nullptr);
     EXPECT_EQ(ladder.net.lastGrid->cols, 1);
 }
 
 TEST(BuildTest, FailedLayoutKeepsNothing) {
-    test::Ladder ladder({{"MAIN", {{1, "LD E0.0; = A0.0"}}}});
+    test::Ladder ladder("NETWORK 1\nLD E0.0\n= A0.0\n");
     CPU cpu;
-    auto broken = test::program(cpu, {{"MAIN", {{1, "LD E0.0; = A0.0"}, {2, "O E0.0"}}}});
-    EXPECT_THROW(ladder.net.build(broken.get()), CPUException);
+    test::loadAwl(cpu, "NETWORK 1\nLD E0.0\n= A0.0\nNETWORK 2\nO E0.0\n");
+    EXPECT_THROW(ladder.net.build(cpu.program.get()), CPUException);
     EXPECT_EQ(ladder.net.entries, nullptr);
     EXPECT_EQ(ladder.net.lastGrid, nullptr);
     EXPECT_EQ(ladder.net.describe(), "");

@@ -1,12 +1,8 @@
 #pragma once
-// Small programs built in code: one instruction per line, operands separated by commas.
-//   "NETWORK" starts a network, "SBR name" a subroutine block, "OB" an organization block.
+// A CPU with a fake device, loaded from AWL text (support/Awl.h), and direct operand access.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,84 +11,11 @@
 #include "core/IO.h"
 #include "core/Program.h"
 #include "core/Ticks.h"
-#include "instructions/OperationFactory.h"
 #include "operands/OperandParser.h"
 #include "operands/Parameter.h"
+#include "support/Awl.h"
 
 namespace zok::test {
-
-inline std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
-// Creates and validates one instruction written as "MNEMONIC a, b, c".
-inline std::unique_ptr<Operation> instruction(CPU& cpu, const std::string& line) {
-    std::string text = trim(line);
-    auto space = text.find(' ');
-    std::string mnemonic = text.substr(0, space);
-    std::vector<std::string> operands;
-    if (space != std::string::npos) {
-        std::stringstream rest(text.substr(space + 1));
-        for (std::string op; std::getline(rest, op, ',');)
-            operands.push_back(trim(op));
-    }
-    auto at = [&](std::size_t i) { return i < operands.size() ? operands[i].c_str() : nullptr; };
-    auto op = createOperation(cpu, mnemonic, at(0), at(1), at(2));
-    op->validate();
-    return op;
-}
-
-inline std::unique_ptr<Block> buildProgram(CPU& cpu, const std::string& text) {
-    std::unique_ptr<Block> first;
-    Block* block = nullptr;
-    Network* net = nullptr;
-    InstrNode* node = nullptr;
-    std::unique_ptr<Block>* nextBlock = &first;
-    auto newBlock = [&](int kind, std::optional<std::string> name) {
-        *nextBlock = std::make_unique<Block>();
-        block = nextBlock->get();
-        block->kind = kind;
-        block->name = std::move(name);
-        nextBlock = &block->next;
-        net = nullptr;
-    };
-    std::stringstream in(text);
-    for (std::string raw; std::getline(in, raw);) {
-        std::string line = trim(raw);
-        if (line.empty()) continue;
-        if (line == "OB") {
-            newBlock(OrganizationBlock, "MAIN");
-            continue;
-        }
-        if (line.rfind("SBR ", 0) == 0) {
-            newBlock(SubroutineBlock, trim(line.substr(4)));
-            continue;
-        }
-        if (!block) newBlock(OrganizationBlock, "MAIN");
-        if (line == "NETWORK" || !net) {
-            auto fresh = std::make_unique<Network>();
-            Network* made = fresh.get();
-            if (net)
-                net->next = std::move(fresh);
-            else
-                block->networks = std::move(fresh);
-            net = made;
-            node = nullptr;
-            if (line == "NETWORK") continue;
-        }
-        auto fresh = std::make_unique<InstrNode>();
-        fresh->operation = instruction(cpu, line);
-        InstrNode* made = fresh.get();
-        if (node)
-            node->next = std::move(fresh);
-        else
-            net->instructions = std::move(fresh);
-        node = made;
-    }
-    return first;
-}
 
 // The message of the exception `f` raises, or "" when it raises nothing.
 template <class F> std::string errorOf(F&& f) {
@@ -134,8 +57,9 @@ protected:
     }
     ~PlcTest() override { resetClockSettings(); }
 
+    // Loads the program (see awlProgram) and resets the CPU, as loading a file does.
     void load(const std::string& text) {
-        cpu.setProgram(buildProgram(cpu, text));
+        loadAwl(cpu, text);
         cpu.reset();
     }
     void scan() { cpu.cycle(); }

@@ -1,11 +1,11 @@
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <malloc.h>
 
 #include <cstdlib>
 #include <new>
 
-namespace zok::bench {
+namespace zok::test {
 
 namespace {
 
@@ -19,12 +19,14 @@ void* allocate(std::size_t size) noexcept {
     ++counts.allocations;
     counts.bytes += size;
     counts.liveBytes += malloc_usable_size(p);
+    ++counts.liveBlocks;
     return p;
 }
 
 void release(void* p) noexcept {
     if (!p) return;
     counts.liveBytes -= malloc_usable_size(p);
+    --counts.liveBlocks;
     std::free(p);
 }
 
@@ -39,36 +41,36 @@ HeapCounts heapCounts() {
     return counts;
 }
 
-} // namespace zok::bench
+} // namespace zok::test
 
 // The over-aligned forms are left to the library: nothing in the engine asks for them.
 void* operator new(std::size_t size) {
-    return zok::bench::allocateOrThrow(size);
+    return zok::test::allocateOrThrow(size);
 }
 void* operator new[](std::size_t size) {
-    return zok::bench::allocateOrThrow(size);
+    return zok::test::allocateOrThrow(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return zok::bench::allocate(size);
+    return zok::test::allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return zok::bench::allocate(size);
+    return zok::test::allocate(size);
 }
 void operator delete(void* p) noexcept {
-    zok::bench::release(p);
+    zok::test::release(p);
 }
 void operator delete[](void* p) noexcept {
-    zok::bench::release(p);
+    zok::test::release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    zok::bench::release(p);
+    zok::test::release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    zok::bench::release(p);
+    zok::test::release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    zok::bench::release(p);
+    zok::test::release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    zok::bench::release(p);
+    zok::test::release(p);
 }
