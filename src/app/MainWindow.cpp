@@ -6,6 +6,7 @@
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/MessageHints.h"
 #include "core/Ticks.h"
 #include "fieldbus/ASIInfo.h"
 #include "sim/Simulation.h"
@@ -222,6 +223,7 @@ template <class Action> bool MainWindow::guarded(bool stopsRun, Action&& action)
     }
     // Cleared before the box: ticks that arrive while it is open must find the run stopped.
     if (stopsRun) runFlag = 0;
+    if (const char* hint = messageHint(message)) message += std::string("\n") + hint;
     shell_.showError(message);
     return false;
 }

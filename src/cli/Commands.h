@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,7 @@ int gradeWorkerCommand(const std::vector<std::string>& args);
 // Prints "PROGRAM: MESSAGE" on standard output, as every command reports a program that did not
 // load, and returns LoadFailed.
 int reportLoadError(const std::string& program, const std::string& message);
+// The line of help below a message that has one (messageHint), indented by two blanks.
+void printHint(std::FILE* out, const std::string& message);
 
 } // namespace zok::cli

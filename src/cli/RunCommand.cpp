@@ -53,6 +53,7 @@ ScenarioResult runScenario(const Scenario& s) {
         std::string message = error.message();
         if (!message.empty() && message.back() == '\n') message.pop_back();
         std::fprintf(s.out, "%s: %s\n", s.program.c_str(), message.c_str());
+        printHint(s.out, message);
         std::fflush(s.out);
         result.exitCode = LoadFailed;
         result.loadError = message;

@@ -11,6 +11,7 @@
 #include "cli/ScriptItem.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/MessageHints.h"
 #include "core/Ticks.h"
 #include "fieldbus/ASIInfo.h"
 #include "fieldbus/BusRandom.h"
@@ -188,6 +189,7 @@ bool ScriptRunner::runLine(int number, const std::string& text) {
         report_.error(where + "Fehler: " + e.message);
     } catch (const LoadError& e) {
         lineOut(withBreak(e.program + ": " + e.message));
+        if (const char* hint = messageHint(e.message)) lineOut(std::string("  ") + hint + "\n");
         exitCode_ = LoadFailed;
         stopMessage_ = e.message;
         report_.error(e.program + ": " + e.message);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/CliRun.h"
+#include "core/MessageHints.h"
 
 namespace {
 
@@ -85,7 +86,10 @@ TEST(CheckCommand, BadProgramsReportTheLoadError) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const CliResult r = cli(std::string("check bad/") + c.file, fixtures);
-        EXPECT_EQ(r.out, std::string("bad/") + c.file + ": " + c.message + "\n");
+        // Messages that leave the reader guessing get one line of help below them.
+        const char* hint = zok::messageHint(c.message);
+        EXPECT_EQ(r.out, std::string("bad/") + c.file + ": " + c.message + "\n" +
+                             (hint ? std::string("  ") + hint + "\n" : ""));
         EXPECT_EQ(r.code, 1);
     }
 }
@@ -124,3 +128,15 @@ TEST(CheckCommand, HelpAfterTheCommandPrintsTheUsage) {
 }
 
 } // namespace
+
+TEST(CheckCommand, TonOnATonrTimerNamesTheTimersThatTakeTon) {
+    const zok::test::ScratchDir dir;
+    dir.write("t5.awl", "ORGANIZATION_BLOCK A:OB1\nBEGIN\nNETWORK 1\nLD E0.0\nTON T5 30\n"
+                        "END_ORGANIZATION_BLOCK\n");
+    const CliResult r = cli("check t5.awl", dir.path());
+    EXPECT_EQ(r.out,
+              "t5.awl: Fehler beim einlesen nahe Zeile 6: Der ausgewählte Zähler unterstützt "
+              "nur die Funktion TONR\n  Hinweis: TON nimmt die Timer T32..T63 und T96..T127 "
+              "(TONR: T0..T31 und T64..T95).\n");
+    EXPECT_EQ(r.code, 1);
+}
