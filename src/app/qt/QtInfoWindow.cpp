@@ -62,7 +62,7 @@ constexpr int defaultHeight = 480;
 } // namespace
 
 QtInfoWindow::QtInfoWindow(const QString& title, std::unique_ptr<InfoWnd> view, const QIcon& icon)
-    : view_(std::move(view)), font_(createFont()) {
+    : view_(std::move(view)), font_(createFont()), repaint_(*viewport()) {
     setWindowTitle(title);
     setWindowIcon(icon);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -126,7 +126,7 @@ void QtInfoWindow::scrollPixels(ScrollAxis axis, int pixels) {
 }
 
 void QtInfoWindow::invalidate() {
-    viewport()->update();
+    repaint_.request();
 }
 
 void QtInfoWindow::barAction(ScrollAxis axis, int action) {

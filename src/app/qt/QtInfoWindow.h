@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/qt/FrameGate.h"
 #include "app/qt/MyKOPDraw.h"
 #include "views/InfoWnd.h"
 
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<InfoWnd> view_;
     ViewFont font_;
     QTimer timer_;
+    FrameGate repaint_;
     bool inAction_ = false;
 };
 

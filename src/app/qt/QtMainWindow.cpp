@@ -68,6 +68,7 @@ QtMainWindow::QtMainWindow(Simulation& simulation)
     timer_.start();
 
     panel_ = new QtPanel(logic_, this);
+    repaint_.emplace(*panel_);
     setCentralWidget(panel_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     panel_->setFocus();
@@ -145,7 +146,7 @@ std::optional<std::string> QtMainWindow::askProgramFile() {
 }
 
 void QtMainWindow::invalidate() {
-    panel_->update();
+    repaint_->request();
 }
 
 void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {

@@ -2,10 +2,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "app/MainWindow.h"
 #include "app/Shell.h"
+#include "app/qt/FrameGate.h"
 
 namespace zok {
 
@@ -43,6 +45,7 @@ private:
 
     MainWindow logic_;
     QtPanel* panel_;
+    std::optional<FrameGate> repaint_;
     QTimer timer_;
     std::vector<QPointer<QtInfoWindow>> views_;
 };
