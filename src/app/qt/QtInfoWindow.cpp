@@ -56,6 +56,7 @@ std::optional<ScrollRequest> request(int action) {
     }
 }
 
+constexpr int wheelLinePixels = 15;
 constexpr int defaultWidth = 640;
 constexpr int defaultHeight = 480;
 
@@ -77,6 +78,11 @@ QtInfoWindow::QtInfoWindow(const QString& title, std::unique_ptr<InfoWnd> view, 
     viewport()->setFont(font_.font);
 
     view_->create(*this, font_.charWidth, font_.lineHeight);
+    // The wheel moves the bars by their single step times the desktop's wheel lines (three
+    // unless set otherwise): three lines of 15 pixels a notch, finer wheels in proportion. Line
+    // steps of the bars themselves are the view's own.
+    horizontalScrollBar()->setSingleStep(wheelLinePixels);
+    verticalScrollBar()->setSingleStep(wheelLinePixels);
     connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int action) { barAction(ScrollAxis::Horizontal, action); });
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
