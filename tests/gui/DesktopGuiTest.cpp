@@ -5,6 +5,7 @@
 
 #include "GuiFixture.h"
 #include "core/CPU.h"
+#include "plant/Target.h"
 
 namespace zok::test {
 namespace {
@@ -63,6 +64,40 @@ TEST_F(DesktopGuiTest, AWheelNotchScrollsThreeLinesOf15Pixels) {
     EXPECT_EQ(view->view()->offsetX, -45) << "a sideways turn scrolls sideways";
     turnWheel(view->viewport(), {0, 10 * 120});
     EXPECT_EQ(view->view()->offsetY, 0) << "clamped at the top";
+}
+
+// Keys go where the platform sends them: to the active window's focus widget.
+void typeKey(QWidget& window, Qt::Key key) {
+    QWidget* target =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+    QTest::keyClick(target, key);
+}
+
+TEST_F(DesktopGuiTest, PanelKeysWorkAfterAMenuWasClosed) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMenuBar* bar = window.menuBar();
+    QAction* datei = bar->actions().front();
+    for (int way = 0; way < 2; ++way) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        if (way == 0)
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        else // a click on the open menu's title closes it
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        // The offscreen platform has no window manager to hand the activation back.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::processEvents();
+
+        int before = sim.target().localInputs[3];
+        typeKey(window, Qt::Key_3);
+        EXPECT_NE(sim.target().localInputs[3], before) << "way " << way;
+        int knob = window.logic().panel.inputs.joystickDX();
+        typeKey(window, Qt::Key_Right);
+        EXPECT_EQ(window.logic().panel.inputs.joystickDX(), knob + 1) << "way " << way;
+    }
 }
 
 } // namespace

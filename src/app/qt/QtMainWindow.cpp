@@ -99,6 +99,14 @@ void QtMainWindow::buildMenus() {
             action->setData(id);
             connect(action, &QAction::triggered, this, [this, id] { logic_.command(id); });
         }
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            // A menu closed by Escape or by its title leaves the bar holding the keys.
+            QTimer::singleShot(0, this, [this] {
+                if (QApplication::activePopupWidget() == nullptr &&
+                    QApplication::activeModalWidget() == nullptr && focusWidget() == menuBar())
+                    panel_->setFocus();
+            });
+        });
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             for (QAction* action : menu->actions())
                 if (!action->isSeparator())
