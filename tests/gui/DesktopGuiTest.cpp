@@ -1,4 +1,6 @@
+#include <QFileDialog>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <fstream>
@@ -98,6 +100,23 @@ TEST_F(DesktopGuiTest, PanelKeysWorkAfterAMenuWasClosed) {
         typeKey(window, Qt::Key_Right);
         EXPECT_EQ(window.logic().panel.inputs.joystickDX(), knob + 1) << "way " << way;
     }
+}
+
+TEST_F(DesktopGuiTest, TheFileDialogSpeaksGerman) {
+    QStringList buttons;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+        title = dialog->windowTitle();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            buttons << b->text().remove(QLatin1Char('&'));
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    window.logic().command(cmdLoad);
+    EXPECT_EQ(title, "Programm laden");
+    EXPECT_TRUE(buttons.contains("Abbrechen")) << buttons.join(", ").toStdString();
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8("Öffnen"))) << buttons.join(", ").toStdString();
 }
 
 } // namespace

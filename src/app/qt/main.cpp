@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/qt/GermanDialogs.h"
 #include "app/qt/QtMainWindow.h"
 #include "fieldbus/BusRandom.h"
 #include "sim/Simulation.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     app.setQuitOnLastWindowClosed(false); // the main window ends the application, not the views
+    zok::useGermanDialogs(app);
 
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

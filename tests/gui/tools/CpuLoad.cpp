@@ -12,9 +12,10 @@
 #include <sys/resource.h>
 
 #include "app/MainWindow.h"
-#include "app/Simulation.h"
+#include "app/qt/GermanDialogs.h"
 #include "app/qt/QtMainWindow.h"
 #include "app/qt/QtPanel.h"
+#include "sim/Simulation.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ protected:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    zok::useGermanDialogs(app);
     if (argc < 2) {
         std::fputs("usage: zoksim-cpuload PROGRAM.awl [SECONDS] [KOP] [ASI] [CPU]\n", stderr);
         return 2;

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "app/MainWindow.h"
+#include "app/qt/GermanDialogs.h"
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtMainWindow.h"
 #include "plant/Target.h"
@@ -91,6 +92,7 @@ QImage labelledPanel(QWidget& panel) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    zok::useGermanDialogs(app);
     if (argc != 3 && argc != 4) {
         std::fputs("usage: zoksim-screenshot PROGRAM.awl OUTPUT.png [KOP|ASI|CPU|PANEL]\n", stderr);
         return 2;
