@@ -33,21 +33,40 @@ constexpr std::array runItems{
     MenuItem{cmdReset, "&Reset\tF12"},
 };
 
+constexpr std::array helpItems{
+    MenuItem{cmdHelpInstructions, "&Befehlsübersicht\tStrg+1"},
+    MenuItem{cmdHelpPlant, "&Anlage und Belegung\tStrg+2"},
+    MenuItem{cmdHelpCli, "&zoksim-cli\tStrg+3"},
+    MenuItem{0, nullptr},
+    MenuItem{cmdAbout, "Über ZOK-&Simulator"},
+};
+
 const std::array menuTable{
     Menu{"&Datei", fileItems},
     Menu{"&Timer", timerItems},
     Menu{"&Run", runItems},
+    Menu{"&Hilfe", helpItems},
 };
 
 constexpr std::array acceleratorTable{
-    Accelerator{{' ', 0}, cmdSingleStep},   Accelerator{{'-', 0}, cmdSlower},
-    Accelerator{{'+', 0}, cmdFaster},       Accelerator{{0, 1}, cmdBusView},
-    Accelerator{{0, 2}, cmdLadderView},     Accelerator{{0, 3}, cmdLoad},
-    Accelerator{{0, 4}, cmdCPUView},        Accelerator{{0, 5}, cmdContinue},
-    Accelerator{{0, 6}, cmdStep1},          Accelerator{{0, 7}, cmdStep10},
-    Accelerator{{0, 8}, cmdStep100},        Accelerator{{0, 9}, cmdStep1000},
-    Accelerator{{0, 10}, cmdStop},          Accelerator{{0, 12}, cmdReset},
+    Accelerator{{' ', 0}, cmdSingleStep},
+    Accelerator{{'-', 0}, cmdSlower},
+    Accelerator{{'+', 0}, cmdFaster},
+    Accelerator{{0, 1}, cmdBusView},
+    Accelerator{{0, 2}, cmdLadderView},
+    Accelerator{{0, 3}, cmdLoad},
+    Accelerator{{0, 4}, cmdCPUView},
+    Accelerator{{0, 5}, cmdContinue},
+    Accelerator{{0, 6}, cmdStep1},
+    Accelerator{{0, 7}, cmdStep10},
+    Accelerator{{0, 8}, cmdStep100},
+    Accelerator{{0, 9}, cmdStep1000},
+    Accelerator{{0, 10}, cmdStop},
+    Accelerator{{0, 12}, cmdReset},
     Accelerator{{'R', 0, true}, cmdReload},
+    Accelerator{{'1', 0, true}, cmdHelpInstructions},
+    Accelerator{{'2', 0, true}, cmdHelpPlant},
+    Accelerator{{'3', 0, true}, cmdHelpCli},
 };
 
 } // namespace

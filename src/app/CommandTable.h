@@ -29,6 +29,10 @@ enum Command : int {
     cmdRecentPrograms = 129, // the submenu; its items are cmdRecent1 + i
     cmdRecent1 = 130,
     cmdRecentLast = 134,
+    cmdHelpInstructions = 150, // the menu "Hilfe": the documentation's pages, and the about box
+    cmdHelpPlant = 151,
+    cmdHelpCli = 152,
+    cmdAbout = 153,
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.

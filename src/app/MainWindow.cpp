@@ -96,6 +96,12 @@ void MainWindow::execute(int id) {
     case cmdQuit:
         shell_.quit();
         break;
+    case cmdHelpInstructions:
+    case cmdHelpPlant:
+    case cmdHelpCli:
+    case cmdAbout:
+        shell_.showHelp(id);
+        break;
     case cmdFaster:
         if (slowdown > 1) --slowdown;
         break;

@@ -34,6 +34,9 @@ public:
     virtual void setChecked(Control control, bool on) = 0;
     // Closes the main window, which ends the application.
     virtual void quit() = 0;
+    // A page of the documentation in a window of its own, or the about box (the commands of
+    // the menu "Hilfe").
+    virtual void showHelp(int command) = 0;
 };
 
 } // namespace zok

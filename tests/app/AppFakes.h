@@ -42,6 +42,7 @@ public:
     }
     void setChecked(Control control, bool on) override { checks.push_back({control, on}); }
     void quit() override { ++quits; }
+    void showHelp(int command) override { helpShown.push_back(command); }
 
     InfoWnd* view(const std::string& title) {
         for (View& v : views)
@@ -55,6 +56,7 @@ public:
     int dialogs = 0;
     int invalidations = 0;
     int quits = 0;
+    std::vector<int> helpShown;
     std::vector<View> views;
     std::vector<std::pair<Control, bool>> checks;
 };

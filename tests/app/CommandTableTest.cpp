@@ -60,7 +60,7 @@ TEST(CommandTableTest, MenusHoldEveryCommandOnceInOrder) {
     }
     EXPECT_EQ(layout, (std::vector<std::string>{"&Datei 101 - 108 116 117 - 103",
                                                 "&Timer 102 104 110 - 111 112 113 114 115",
-                                                "&Run 105 106 107 - 109"}));
+                                                "&Run 105 106 107 - 109", "&Hilfe -"}));
 }
 
 } // namespace

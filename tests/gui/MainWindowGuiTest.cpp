@@ -28,7 +28,7 @@ TEST_F(MainWindowGuiTest, TheWindowHasItsTitleMenusAndFixedSize) {
     EXPECT_EQ(window.panel().mapTo(&window, QPoint(0, 0)).y(), window.menuBar()->height())
         << "the panel's coordinates start right below the menu";
     QStringList titles, items;
-    for (QAction* menu : window.menuBar()->actions()) {
+    for (QAction* menu : window.menuBar()->actions().mid(0, 3)) { // the specified menus
         titles << menu->text();
         for (QAction* item : menu->menu()->actions())
             if (item->isSeparator() || item->data().toInt() <= cmdCPUView) // not the added ones

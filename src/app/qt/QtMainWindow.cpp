@@ -11,6 +11,7 @@
 
 #include "app/SpriteSheet.h"
 #include "app/qt/QtCanvas.h"
+#include "app/qt/QtHelpWindow.h"
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtPanel.h"
 #include "views/InfoWnd.h"
@@ -82,6 +83,7 @@ QtMainWindow::~QtMainWindow() {
     // The views read the CPU and the bus, which go after this window.
     for (QPointer<QtInfoWindow>& w : views_)
         delete w.data();
+    delete help_.data();
 }
 
 void QtMainWindow::buildMenus() {
@@ -180,6 +182,34 @@ void QtMainWindow::setChecked(Control control, bool on) {
 
 void QtMainWindow::quit() {
     close();
+}
+
+void QtMainWindow::showHelp(int command) {
+    const QString folder = QtHelpWindow::docsFolder();
+    if (command == cmdAbout) {
+        QMessageBox::about(
+            this, QStringLiteral("Über ZOK-Simulator"),
+            QStringLiteral("<p><b>ZOK-Simulator %1</b></p><p>Simulator einer kleinen SPS und der "
+                           "Anlage, die sie steuert.</p><p>Hilfeseiten: %2</p>")
+                .arg(QStringLiteral(ZOK_VERSION),
+                     folder.isEmpty() ? QStringLiteral("nicht gefunden") : folder.toHtmlEscaped()));
+        return;
+    }
+    if (folder.isEmpty()) {
+        showError("Die Hilfeseiten wurden nicht gefunden (docs/instructions.md fehlt).");
+        return;
+    }
+    const char* file = command == cmdHelpPlant ? "plant.md"
+                       : command == cmdHelpCli ? "zoksim-cli.md"
+                                               : "instructions.md";
+    const char* title = command == cmdHelpPlant ? "Anlage und Belegung"
+                        : command == cmdHelpCli ? "zoksim-cli"
+                                                : "Befehlsübersicht";
+    if (!help_) {
+        help_ = new QtHelpWindow(windowIcon());
+        help_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    help_->showPage(folder + QLatin1Char('/') + QLatin1String(file), QString::fromUtf8(title));
 }
 
 } // namespace zok

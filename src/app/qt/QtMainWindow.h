@@ -12,6 +12,7 @@
 namespace zok {
 
 class QtInfoWindow;
+class QtHelpWindow;
 class QtPanel;
 class Simulation;
 
@@ -34,6 +35,7 @@ public:
     void closeView(InfoWnd& view) override;
     void setChecked(Control control, bool on) override;
     void quit() override;
+    void showHelp(int command) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +50,7 @@ private:
     std::optional<FrameGate> repaint_;
     QTimer timer_;
     std::vector<QPointer<QtInfoWindow>> views_;
+    QPointer<QtHelpWindow> help_;
 };
 
 QIcon appIcon();
