@@ -1,12 +1,33 @@
 cmake_minimum_required(VERSION 3.25)
 # Turns a program's --help text into a gzipped man page, so the two never differ.
-#   cmake -DPROGRAM=exe -DNAME=zoksim-cli -DVERSION=x.y.z -DOUT=file.1.gz -P ManPage.cmake
+#   cmake -DPROGRAM=exe -DNAME=zoksim-cli -DVERSION=x.y.z -DOUT=file.1.gz [-DCOMMANDS=a,b]
+#         -P ManPage.cmake
 # The help text is laid out as a man page already: section titles in capitals at the start of a
 # line, their bodies indented. NAME's body becomes the whatis line; the others stay as printed.
+# Each of COMMANDS adds its own page (PROGRAM COMMAND --help), its titles prefixed with its name.
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help failed (${rc})")
 endif()
+# A section title: capital words at the start of a line, maybe with a remark in brackets.
+set(title_pattern "^[A-Z][A-Z:]+( [A-Z]+)*( \\(.*\\))?$")
+string(REPLACE "," ";" COMMANDS "${COMMANDS}")
+foreach(command IN LISTS COMMANDS)
+  execute_process(COMMAND ${PROGRAM} ${command} --help OUTPUT_VARIABLE page RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} ${command} --help failed (${rc})")
+  endif()
+  string(TOUPPER "${command}" prefix)
+  string(REPLACE ";" "\\;" page "${page}")
+  string(REPLACE "\n" ";" page_lines "${page}")
+  foreach(line IN LISTS page_lines)
+    string(REPLACE "\\;" ";" line "${line}")
+    if(line MATCHES "${title_pattern}")
+      set(line "${prefix}: ${line}")
+    endif()
+    string(APPEND help "${line}\n")
+  endforeach()
+endforeach()
 string(TOUPPER "${NAME}" title)
 set(roff ".TH ${title} 1 \"\" \"zoksim ${VERSION}\" \"User Commands\"\n")
 string(REPLACE ";" "\\;" help "${help}")
@@ -14,7 +35,7 @@ string(REPLACE "\n" ";" lines "${help}")
 set(section "")
 foreach(line IN LISTS lines)
   string(REPLACE "\\;" ";" line "${line}")
-  if(line MATCHES "^[A-Z][A-Z ]*$")
+  if(line MATCHES "${title_pattern}")
     if(section AND NOT section STREQUAL "NAME")
       string(APPEND roff ".fi\n")
     endif()
