@@ -27,7 +27,9 @@ bool automaticClock() {
 } // namespace
 
 MainWindow::MainWindow(Simulation& simulation, Shell& shell)
-    : panel(simulation.target(), shell), sim_(simulation), shell_(shell) {}
+    : panel(simulation.target(), shell), sim_(simulation), shell_(shell) {
+    sim_.timeScans = true;
+}
 
 MainWindow::~MainWindow() {
     // Views that outlive the logic must not clear variables that are gone.
@@ -107,6 +109,7 @@ void MainWindow::execute(int id) {
         break;
     case cmdContinue:
         runFlag = 1;
+        runError_ = false;
         break;
     case cmdStop:
         runFlag = 0;
@@ -118,7 +121,7 @@ void MainWindow::execute(int id) {
         openLadderView();
         break;
     case cmdReset:
-        guarded(false, [&] { sim_.reset(); });
+        if (guarded(false, [&] { sim_.reset(); })) runError_ = false;
         break;
     case cmdAutomatic:
         manualClock = -1;
@@ -156,7 +159,9 @@ void MainWindow::timerTick() {
 }
 
 void MainWindow::singleStep() {
-    if (guarded(true, [&] { sim_.singleStep(); })) shell_.invalidate();
+    if (!guarded(true, [&] { sim_.singleStep(); })) return;
+    runError_ = false;
+    shell_.invalidate();
 }
 
 bool MainWindow::loadProgram(const std::string& path) {
@@ -165,7 +170,9 @@ bool MainWindow::loadProgram(const std::string& path) {
     closeViews();
     return guarded(true, [&] {
         sim_.load(path);
+        loadedPath_ = path;
         runFlag = 1;
+        runError_ = false;
     });
 }
 
@@ -201,6 +208,17 @@ void MainWindow::closeViews() {
     }
 }
 
+RunState MainWindow::runState() const noexcept {
+    if (runFlag != 0) return RunState::Run;
+    return runError_ ? RunState::Error : RunState::Stop;
+}
+
+StatusTexts MainWindow::statusTexts(std::int64_t nowMicros) {
+    RunSnapshot run{loadedPath_,        runState(), manualClock, slowdown, sim_.scans,
+                    sim_.lastScanNanos, 0};
+    return status_.texts(run, nowMicros);
+}
+
 void MainWindow::mouseDown(int x, int y) {
     guarded(false, [&] { panel.mouseDown(x, y); });
 }
@@ -228,7 +246,10 @@ template <class Action> bool MainWindow::guarded(bool stopsRun, Action&& action)
         message = e.what();
     }
     // Cleared before the box: ticks that arrive while it is open must find the run stopped.
-    if (stopsRun) runFlag = 0;
+    if (stopsRun) {
+        runFlag = 0;
+        runError_ = true;
+    }
     if (const char* hint = messageHint(message)) message += std::string("\n") + hint;
     shell_.showError(message);
     return false;

@@ -4,6 +4,7 @@
 
 #include "app/CommandTable.h"
 #include "app/PlantPanel.h"
+#include "app/StatusBar.h"
 
 namespace zok {
 
@@ -37,6 +38,11 @@ public:
     void reloadProgram();
     const std::string& programPath() const noexcept { return programPath_; }
 
+    // RUN, STOP, or FEHLER from an error that stopped the run until the run goes on.
+    RunState runState() const noexcept;
+    // The status bar's texts; nowMicros from a steady clock.
+    StatusTexts statusTexts(std::int64_t nowMicros);
+
     // The panel in the client area.
     void paint(Canvas& canvas) { panel.paint(canvas); }
     void mouseDown(int x, int y);
@@ -63,6 +69,9 @@ private:
     Simulation& sim_;
     Shell& shell_;
     std::string programPath_;
+    std::string loadedPath_; // the program in the CPU; a failed load keeps the old one
+    bool runError_ = false;
+    StatusBar status_;
     // Views to open again after a reload; kept over failed reloads until one succeeds.
     bool reopenKop_ = false, reopenAsi_ = false, reopenCpu_ = false;
 };

@@ -85,8 +85,13 @@ void PlantPanel::paint(Canvas& c) {
         c.sprite(lever(t.buttons[static_cast<std::size_t>(3 - i)]),
                  {290 + columnStep * i, 460, lampSize, lampSize});
 
-    for (int y : {63, 93, 143, 264})
-        c.sprite(sprite::sensorMark, {630, y, 24, 12});
+    // OptNS, ElMag (the station's E1.0), KapNS, IndNS: lit while the signal is 1.
+    const int sensors[] = {t.digital4->inputs[3], t.localInputs[8], t.digital4->inputs[2],
+                           t.digital8->inputs[0]};
+    const int markY[] = {63, 93, 143, 264};
+    for (int i = 0; i < 4; ++i)
+        c.sprite(sensors[i] != 0 ? sprite::sensorMarkLit : sprite::sensorMark,
+                 {630, markY[i], 24, 12});
     label(c, 660, 63, "OptNS");
     label(c, 660, 93, "ElMag");
     label(c, 660, 143, "KapNS");

@@ -16,6 +16,7 @@ constexpr Color railGrey{51, 51, 51};
 constexpr Color blue{51, 0, 255};
 constexpr Color green{0, 255, 51};
 constexpr Color nutGrey{96, 96, 96};
+constexpr Color ledYellow{255, 220, 0};
 
 constexpr std::array cells{
     SpriteCell{"lampOn", sprite::lampOn},
@@ -35,6 +36,7 @@ constexpr std::array cells{
     SpriteCell{"einLSClear", sprite::einLSClear},
     SpriteCell{"sensorMark", sprite::sensorMark},
     SpriteCell{"cylinder", sprite::cylinder},
+    SpriteCell{"sensorMarkLit", sprite::sensorMarkLit},
 };
 
 double centreX(const Rect& r) {
@@ -105,6 +107,7 @@ Picture makeSpriteSheet() {
     p.fill(einLSSet, red);
     p.fill(einLSClear, green);
     p.fill(sensorMark, black);
+    p.fill(sensorMarkLit, ledYellow);
     // The cylinder's walls: left, right and bottom, two pixels each; the top stays open for the
     // rod.
     p.fill({cylinder.x, cylinder.y, 2, cylinder.height}, blue);

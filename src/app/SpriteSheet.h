@@ -28,6 +28,8 @@ inline constexpr Rect einLSSet{0, 99, 12, 7};
 inline constexpr Rect einLSClear{0, 106, 12, 7};
 inline constexpr Rect sensorMark{0, 113, 12, 7};
 inline constexpr Rect cylinder{23, 82, 21, 31};
+// Added: a sensor mark while its sensor's signal is 1, as a real sensor's LED.
+inline constexpr Rect sensorMarkLit{16, 113, 12, 7};
 } // namespace sprite
 
 struct SpriteCell {

@@ -1,5 +1,7 @@
 #include "sim/Simulation.h"
 
+#include <chrono>
+
 #include "core/CPU.h"
 #include "fieldbus/ASIMaster.h"
 #include "plant/Target.h"
@@ -27,7 +29,16 @@ void Simulation::reset() {
 }
 
 void Simulation::singleStep() {
-    cpu_->cycle();
+    if (timeScans) {
+        const auto start = std::chrono::steady_clock::now();
+        cpu_->cycle();
+        lastScanNanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    } else {
+        cpu_->cycle();
+    }
+    ++scans;
     target_->update();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,12 @@ public:
     void tick();
 
     static constexpr int passesPerTick = 3;
+
+    // Scans completed so far; the duration of the last one only while timeScans is set (the
+    // desktop's status bar), so that other drivers' passes cost what they did.
+    bool timeScans = false;
+    std::uint64_t scans = 0;
+    std::int64_t lastScanNanos = -1;
 
 private:
     // Declared before the CPU so that the CPU, which points at the master, goes first.

@@ -113,6 +113,30 @@ TEST_F(PlantPanelTest, PaintShowsThePlantState) {
     EXPECT_EQ(drawnAt("72,424"), "knob 72,424 22x22");
 }
 
+// The marks light as the plant's own update sets the signals; ElMag shows E1.0, which is 1
+// unless an ejectable workpiece stands at the station.
+TEST_F(PlantPanelTest, SensorMarksLightWhileTheirSignalIsOne) {
+    struct Case {
+        const char* what;
+        int workpiece, position;
+        const char* lit; // y of the marks lit, in order OptNS ElMag KapNS IndNS
+    };
+    const int markY[] = {63, 93, 143, 264};
+    for (Case c : {Case{"nothing seen", 0, 0, "-E--"}, Case{"OptNS", 1 << 4, 376954, "OE--"},
+                   Case{"workpiece at the station", 1 << 0, 538271, "----"},
+                   Case{"KapNS", 1 << 3, 936625, "-EK-"}, Case{"IndNS", 1 << 2, 1750617, "-E-I"},
+                   Case{"not recognisable", 0, 936625, "-E--"}}) {
+        target.workpiece = c.workpiece;
+        target.position = c.position;
+        target.update();
+        for (int i = 0; i < 4; ++i) {
+            std::string where = "630," + std::to_string(markY[i]);
+            std::string cell = c.lit[i] != '-' ? "sensorMarkLit " : "sensorMark ";
+            EXPECT_EQ(drawnAt(where), cell + where + " 24x12") << c.what;
+        }
+    }
+}
+
 TEST_F(PlantPanelTest, HeightTextAndCarriageInBetween) {
     struct Case {
         int position;

@@ -64,6 +64,7 @@ TEST(SpriteSheetTest, EachCellHasItsColoursAtItsPlace) {
                     Probe{"EinLS set", 6, 102, {255, 0, 0}},
                     Probe{"EinLS clear", 6, 109, {0, 255, 51}},
                     Probe{"sensor mark", 6, 116, black},
+                    Probe{"lit sensor mark", 22, 116, {255, 220, 0}},
                     Probe{"cylinder wall", 23, 90, blue},
                     Probe{"cylinder wall right", 43, 90, blue},
                     Probe{"cylinder bottom", 33, 112, blue},

@@ -8,12 +8,14 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <chrono>
 
 #include "app/SpriteSheet.h"
 #include "app/qt/QtCanvas.h"
 #include "app/qt/QtHelpWindow.h"
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtPanel.h"
+#include "app/qt/QtStatusBar.h"
 #include "views/InfoWnd.h"
 
 namespace zok {
@@ -71,6 +73,13 @@ QtMainWindow::QtMainWindow(Simulation& simulation)
     panel_ = new QtPanel(logic_, this);
     repaint_.emplace(*panel_);
     setCentralWidget(panel_);
+    // Below the panel, whose coordinates stay; the window grows by the bar's height.
+    status_ = new QtStatusBar(this);
+    setStatusBar(status_);
+    statusTimer_.setInterval(InfoWnd::repaintPeriodMs);
+    connect(&statusTimer_, &QTimer::timeout, this, [this] { refreshStatus(); });
+    statusTimer_.start();
+    refreshStatus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     panel_->setFocus();
 
@@ -80,6 +89,7 @@ QtMainWindow::QtMainWindow(Simulation& simulation)
 QtMainWindow::~QtMainWindow() {
     qApp->removeEventFilter(this);
     timer_.stop();
+    statusTimer_.stop();
     // The views read the CPU and the bus, which go after this window.
     for (QPointer<QtInfoWindow>& w : views_)
         delete w.data();
@@ -99,7 +109,10 @@ void QtMainWindow::buildMenus() {
             QAction* action = menu->addAction(QString::fromUtf8(item.text));
             int id = item.command;
             action->setData(id);
-            connect(action, &QAction::triggered, this, [this, id] { logic_.command(id); });
+            connect(action, &QAction::triggered, this, [this, id] {
+                logic_.command(id);
+                refreshStatus();
+            });
         }
         connect(menu, &QMenu::aboutToHide, this, [this] {
             // A menu closed by Escape or by its title leaves the bar holding the keys.
@@ -126,7 +139,15 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     QWidget* top = static_cast<QWidget*>(watched)->window();
     if (top != this && dynamic_cast<QtInfoWindow*>(top) == nullptr) return false;
     std::optional<KeyStroke> key = keyStroke(*static_cast<QKeyEvent*>(event));
-    return key && logic_.accelerator(*key);
+    if (!key || !logic_.accelerator(*key)) return false;
+    refreshStatus();
+    return true;
+}
+
+void QtMainWindow::refreshStatus() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    status_->show(
+        logic_.statusTexts(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {
@@ -144,6 +165,7 @@ std::vector<QtInfoWindow*> QtMainWindow::viewWindows() const {
 }
 
 void QtMainWindow::showError(const std::string& text) {
+    refreshStatus(); // FEHLER shows while the box is open
     QMessageBox::critical(this, QStringLiteral("Fehler"),
                           QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

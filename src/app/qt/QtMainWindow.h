@@ -14,6 +14,7 @@ namespace zok {
 class QtInfoWindow;
 class QtHelpWindow;
 class QtPanel;
+class QtStatusBar;
 class Simulation;
 
 // The main window "ZOK-Simulator": menus, the 1 ms timer, the keys of the whole application,
@@ -25,6 +26,9 @@ public:
 
     MainWindow& logic() noexcept { return logic_; }
     QtPanel& panel() noexcept { return *panel_; }
+    QtStatusBar& status() noexcept { return *status_; }
+    // The status bar follows the logic now, not only at its next 500 ms refresh.
+    void refreshStatus();
     // The open view windows.
     std::vector<QtInfoWindow*> viewWindows() const;
 
@@ -49,6 +53,8 @@ private:
     QtPanel* panel_;
     std::optional<FrameGate> repaint_;
     QTimer timer_;
+    QtStatusBar* status_;
+    QTimer statusTimer_;
     std::vector<QPointer<QtInfoWindow>> views_;
     QPointer<QtHelpWindow> help_;
 };
