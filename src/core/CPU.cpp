@@ -47,6 +47,12 @@ void CPU::setProgram(std::unique_ptr<Block> first) {
     scrBit = nullptr; // it points into the program being replaced
     program.reset();
     program = std::move(first);
+    int index = 0;
+    for (Block* block = program.get(); block; block = block->next.get())
+        for (Network* net = block->networks.get(); net; net = net->next.get())
+            for (InstrNode* node = net->instructions.get(); node; node = node->next.get())
+                node->index = index++;
+    powerFlow.resize(static_cast<std::size_t>(index));
 }
 
 void CPU::reset() {
@@ -86,12 +92,16 @@ void CPU::updateMediumTimers() {
 void CPU::cycle() {
     nodesThisScan = 0;
     callDepth = 0;
+    const bool recording = powerFlow.active();
+    if (recording) powerFlow.beginScan();
     if (io) {
         int n = io->inputCount();
         for (int i = 0; i < n; ++i)
             eField->setBit(i / 8, i % 8, io->getInput(i / 8, i % 8));
     }
+    if (!forces.empty()) forces.applyInputs();
     updateMediumTimers();
+    if (!forces.empty()) forces.applyBeforeProgram();
     blockMode = 0;
     for (Block* block = program.get(); block; block = block->next.get())
         if (block->kind == OrganizationBlock) executeBlock(*block);
@@ -101,41 +111,77 @@ void CPU::cycle() {
     smField->setBitSystem(0, 5, currentTicks() % 1000 >= 500);
     smField->setBitSystem(0, 6, !smField->getBit(0, 6));
 
+    if (!forces.empty()) forces.applyOutputs();
     if (io) {
         int m = io->outputCount();
         for (int i = 0; i < m; ++i)
             io->setOutput(i / 8, i % 8, aField->getBit(i / 8, i % 8));
     }
+    // Only a scan that got this far is shown; after an error the last complete one stays.
+    if (recording) powerFlow.endScan();
 }
 
 void CPU::executeBlock(Block& block) {
+    // Chosen once per block, so a scan nobody watches pays nothing per node.
+    if (powerFlow.active())
+        runBlock<true>(block);
+    else
+        runBlock<false>(block);
+}
+
+void CPU::executeRecorded(InstrNode& node, Operation& op) {
+    const auto entry = [this](int depth) {
+        const int i = stackPointer - depth;
+        return i >= 0 && i < stackSize && stack[static_cast<std::size_t>(i)] && scrState;
+    };
+    std::uint8_t bits = scrState != 0 ? PowerFlow::Ran : 0;
+    if (entry(0)) bits |= PowerFlow::In;
+    if (entry(1)) bits |= PowerFlow::Below;
+    if (entry(2)) bits |= PowerFlow::Below2;
+    op.execute(*this);
+    if (top()) bits |= PowerFlow::Out;
+    powerFlow.record(node.index, bits);
+}
+
+template <bool Record> void CPU::runBlock(Block& block) {
     scrState = -1;
     jumpLabel = -1;
     Network* net = block.networks.get();
-    while (net) {
-        stackPointer = 0;
-        if (scrState != -1) push(scrState);
-        if (blockMode == 2) push(1);
-        bool restart = false;
-        for (InstrNode* node = net->instructions.get(); node; node = node->next.get()) {
-            if (++nodesThisScan > maxNodesPerScan) raise("Scan limit exceeded");
-            updateFastTimers();
-            Operation* op = node->operation.get();
-            if (!op) continue;
-            int pending = jumpLabel;
-            // While a label is searched only the stand-alone operations (labels, segment
-            // ends) run.
-            if (pending != -1 && !op->standsAlone()) continue;
-            op->execute(*this);
-            if (blockMode == 1) return;
-            if (jumpLabel != -1 && pending == -1) {
-                restart = true;
-                break;
+    InstrNode* node = nullptr;
+    try {
+        while (net) {
+            stackPointer = 0;
+            if (scrState != -1) push(scrState);
+            if (blockMode == 2) push(1);
+            bool restart = false;
+            for (node = net->instructions.get(); node; node = node->next.get()) {
+                if (++nodesThisScan > maxNodesPerScan) raiseWithoutPlace("Scan limit exceeded");
+                updateFastTimers();
+                Operation* op = node->operation.get();
+                if (!op) continue;
+                int pending = jumpLabel;
+                // While a label is searched only the stand-alone operations (labels, segment
+                // ends) run.
+                if (pending != -1 && !op->standsAlone()) continue;
+                if constexpr (Record)
+                    executeRecorded(*node, *op);
+                else
+                    op->execute(*this);
+                if (blockMode == 1) return;
+                if (jumpLabel != -1 && pending == -1) {
+                    restart = true;
+                    break;
+                }
             }
+            net = restart ? block.networks.get() : net->next.get();
         }
-        net = restart ? block.networks.get() : net->next.get();
+    } catch (CPUException& error) {
+        // The innermost instruction names the place; a call around it keeps that one.
+        if (!error.placeSettled() && net && node)
+            error.settlePlace(placeOf(program.get(), block, *net, *node));
+        throw;
     }
-    if (jumpLabel != -1) raise("Label not found");
+    if (jumpLabel != -1) raiseWithoutPlace("Label not found");
 }
 
 } // namespace zok

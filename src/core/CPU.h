@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/Forces.h"
 #include "core/MemField.h"
+#include "core/PowerFlow.h"
 #include "core/Program.h"
 #include "core/Timer.h"
 
 namespace zok {
 
 class IO;
+class Operation;
 class Parameter;
 
 class CPU {
@@ -32,6 +35,9 @@ public:
     void reset();
     void cycle();
     void executeBlock(Block& block);
+    // One node's execute, with its power flow recorded. Every way of running a node while
+    // powerFlow is active must come through here.
+    void executeRecorded(InstrNode& node, Operation& op);
 
     // Inline: every contact and coil goes through these. Values are masked by scrState;
     // the depth never leaves the entries (below the bottom it rests at -1, reads give 0).
@@ -103,7 +109,11 @@ public:
     std::int64_t nodesThisScan = 0;
     int callDepth = 0;
 
+    PowerFlow powerFlow; // records while watched
+    Forces forces;       // operands the scan holds at a value
+
 private:
+    template <bool Record> void runBlock(Block& block);
     [[noreturn]] static void overflow();
     void advanceFastTimers();
 };

@@ -113,6 +113,13 @@ void raise(const char* key) {
     throw CPUException(text ? text : "");
 }
 
+void raiseWithoutPlace(const char* key) {
+    const char* text = translate(key);
+    CPUException error(text ? text : "");
+    error.settlePlace(std::nullopt);
+    throw error;
+}
+
 std::string formatMessage(const char* formatKey, int number, const std::string& text) {
     // Filled by hand rather than through printf: the text may itself contain '%'.
     const char* format = translate(formatKey);

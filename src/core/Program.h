@@ -13,6 +13,8 @@ enum BlockKind : int { OrganizationBlock = 1, InterruptBlock = 2, SubroutineBloc
 struct InstrNode {
     std::unique_ptr<Operation> operation;
     std::unique_ptr<InstrNode> next;
+    int line = 0;   // the line of the mnemonic in the program file; 0 when not from a file
+    int index = -1; // the node's place among all nodes of the installed program, from 0
     InstrNode();
     ~InstrNode();
 };

@@ -100,6 +100,7 @@ std::unique_ptr<InstrNode> AwlParser::parseInstructions() {
     int count = 0;
     while (current == Token::Word) {
         auto node = std::make_unique<InstrNode>();
+        node->line = scanner->line(); // the lookahead is the mnemonic
         node->operation = parseInstruction();
         anyAlone = anyAlone || node->operation->standsAlone() != 0;
         ++count;

@@ -1,0 +1,36 @@
+#include "core/ErrorPlace.h"
+
+#include "core/Program.h"
+#include "instructions/Operation.h"
+#include "text/Writer.h"
+
+namespace zok {
+
+ErrorPlace placeOf(const Block* program, const Block& block, const Network& net,
+                   const InstrNode& node) {
+    ErrorPlace place;
+    place.block = block.name;
+    place.network = net.number;
+    place.line = node.line;
+    int index = 0;
+    for (const Block* b = program; b; b = b->next.get())
+        for (const Network* n = b->networks.get(); n; n = n->next.get(), ++index)
+            if (n == &net) place.networkIndex = index;
+    if (const Operation* op = node.operation.get()) {
+        StringWriter w;
+        w.putString(op->mnemonic());
+        // Each operand's text brings its own leading blank.
+        for (const Parameter* p : {op->op1.get(), op->op2.get(), op->op3.get()})
+            if (p) p->print(w);
+        place.instruction = w.take();
+    }
+    return place;
+}
+
+std::string describePlace(const ErrorPlace& place) {
+    std::string text = "Netzwerk " + std::to_string(place.network);
+    if (place.block) text += " (" + *place.block + ")";
+    return text + ", Zeile " + std::to_string(place.line) + ": " + place.instruction;
+}
+
+} // namespace zok

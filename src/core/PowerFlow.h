@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zok {
+
+struct InstrNode;
+
+// What the scan saw at each instruction, kept for the ladder view's power flow. The CPU
+// records only while someone watches, and a scan's record is shown only once the scan has
+// completed: after an error the last complete scan stays on show.
+class PowerFlow {
+public:
+    // Per node, of its last execution in the scan.
+    enum Bits : std::uint8_t {
+        Ran = 1,     // executed outside a closed sequence-control segment
+        Out = 2,     // the top of the stack afterwards: the result after a contact
+        In = 4,      // the top of the stack before: the input of a coil, box or timer
+        Below = 8,   // the entry under the top before: a counter's second-last input
+        Below2 = 16, // two under the top: the first input of an up/down counter
+    };
+
+    // Watchers are counted: a view that opens and one that closes do not disturb another.
+    // A new first watcher starts from nothing recorded.
+    void watch();
+    void unwatch();
+    bool active() const noexcept { return watchers_ > 0; }
+
+    // True once a scan has completed under watch; until then nothing is powered.
+    bool complete() const noexcept { return complete_; }
+    // The node's bits in the last completed scan; 0 if it did not run there.
+    std::uint8_t state(const InstrNode& node) const noexcept;
+
+    // The CPU's side. `nodes` is the number of nodes of the installed program.
+    void resize(std::size_t nodes);
+    void beginScan() noexcept;
+    void record(int index, std::uint8_t bits) noexcept {
+        if (static_cast<std::size_t>(index) < scan_.size())
+            scan_[static_cast<std::size_t>(index)] = bits;
+    }
+    void endScan() noexcept;
+
+private:
+    int watchers_ = 0;
+    bool complete_ = false;
+    std::vector<std::uint8_t> scan_;  // the scan in progress
+    std::vector<std::uint8_t> shown_; // the last completed scan
+};
+
+} // namespace zok
