@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 #include "cli/Commands.h"
 #include "cli/ScriptItem.h"
@@ -28,6 +30,7 @@ namespace {
 // An exception from the engine while the program runs: the script stops (exit code 3).
 struct RunError {
     std::string message;
+    std::optional<ErrorPlace> place; // the failing instruction, if one raised it
 };
 
 // A program that did not load: reported as `check` reports it (exit code 1).
@@ -151,7 +154,8 @@ std::string caseName(const std::string& span) {
 
 } // namespace
 
-int ScriptRunner::run(std::istream& script) {
+int ScriptRunner::run(std::istream& whole) {
+    std::istringstream script(watchForLadders(whole));
     std::string line;
     int number = 0;
     while (std::getline(script, line))
@@ -184,6 +188,9 @@ bool ScriptRunner::runLine(int number, const std::string& text) {
         report_.error(where + e.message);
     } catch (const RunError& e) {
         lineOut(withBreak(where + "Fehler: " + e.message));
+        if (e.place)
+            lineOut("  at " + program_ + ":" + std::to_string(e.place->line) + ": Netzwerk " +
+                    std::to_string(e.place->network) + ": " + e.place->instruction + "\n");
         exitCode_ = RunFailed;
         stopMessage_ = e.message;
         report_.error(where + "Fehler: " + e.message);
@@ -220,6 +227,9 @@ void ScriptRunner::dispatch(const Words& words) {
         {"test", &ScriptRunner::test, "test NAME..."},
         {"wait", &ScriptRunner::wait, "wait ITEM OP VALUE within MS [step S]"},
         {"trace", &ScriptRunner::addTrace, "trace ITEM..."},
+        {"force", &ScriptRunner::force, "force ITEM VALUE"},
+        {"unforce", &ScriptRunner::unforce, "unforce ITEM|all"},
+        {"ladder", &ScriptRunner::ladder, "ladder FILE"},
     };
     for (const Command& c : commands) {
         if (words[0] != c.name) continue;
@@ -243,7 +253,7 @@ template <class F> void engine(F f) {
     try {
         f();
     } catch (const CPUException& e) {
-        throw RunError{e.message()};
+        throw RunError{e.message(), e.place()};
     }
 }
 
@@ -322,6 +332,7 @@ void ScriptRunner::load(const Words& w) {
     } catch (const CPUException& e) {
         throw LoadError{path.string(), e.message()};
     }
+    program_ = path.string();
 }
 
 void ScriptRunner::setSwitch(const Words& w) {

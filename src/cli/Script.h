@@ -40,6 +40,8 @@ public:
     // The system's message of the error that stopped the run (exit codes 1 and 3), or of the
     // bad line (exit code 2) with its "line L: ".
     const std::string& stopMessage() const noexcept { return stopMessage_; }
+    // The program's path as given, for the place of a run error.
+    void setProgram(std::string path) { program_ = std::move(path); }
 
 private:
     using Words = std::vector<std::string>;
@@ -66,6 +68,12 @@ private:
     void test(const Words& w);
     void wait(const Words& w);
     void addTrace(const Words& w);
+    void force(const Words& w);
+    void unforce(const Words& w);
+    void ladder(const Words& w);
+    // A ladder command shows the power flow of the last pass: from the start until the last
+    // ladder line the CPU records it, and only then. Reads the script whole and returns it.
+    std::string watchForLadders(std::istream& script);
 
     void advanceClock(long long ms, long long times = 1);
     // One pass of `ms` ms, recorded in the trace.
@@ -85,6 +93,8 @@ private:
     std::string stopMessage_;
     TestReport report_;
     Trace trace_;
+    std::string program_;
+    int laddersDue_ = 0;
 };
 
 // Where a script's relative `load` paths start: the script's folder, or "" for standard input.

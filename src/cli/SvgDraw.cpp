@@ -1,5 +1,7 @@
 #include "cli/SvgDraw.h"
 
+#include <cstdio>
+
 namespace zok::cli {
 
 void appendXmlText(std::string& out, const char* text) {
@@ -28,7 +30,14 @@ void appendXmlText(std::string& out, const char* text) {
 
 void SvgDraw::line(int x1, int y1, int x2, int y2) {
     lines_ += "<line x1=\"" + std::to_string(x1) + "\" y1=\"" + std::to_string(y1) + "\" x2=\"" +
-              std::to_string(x2) + "\" y2=\"" + std::to_string(y2) + "\"/>\n";
+              std::to_string(x2) + "\" y2=\"" + std::to_string(y2) + '"';
+    if (!(pen_ == plainPen)) {
+        char stroke[64];
+        std::snprintf(stroke, sizeof stroke, " stroke=\"#%02x%02x%02x\" stroke-width=\"%d\"",
+                      pen_.red & 0xFF, pen_.green & 0xFF, pen_.blue & 0xFF, pen_.width);
+        lines_ += stroke;
+    }
+    lines_ += "/>\n";
 }
 
 void SvgDraw::text(int x, int y, const char* s) {

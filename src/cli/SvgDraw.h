@@ -16,6 +16,8 @@ public:
     int lineHeight() override { return lineHeight_; }
     void line(int x1, int y1, int x2, int y2) override;
     void text(int x, int y, const char* s) override;
+    // Lines drawn with another pen than the plain one carry their own stroke.
+    void setPen(const Pen& pen) override { pen_ = pen; }
 
     // The whole picture, width x height pixels, with everything drawn so far.
     std::string document(int width, int height) const;
@@ -23,6 +25,7 @@ public:
 private:
     int charWidth_;
     int lineHeight_;
+    Pen pen_;
     std::string lines_;
     std::string texts_;
 };

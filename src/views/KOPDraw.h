@@ -2,6 +2,16 @@
 
 namespace zok {
 
+// A line's colour and width. Surfaces start with the plain pen; only a view that shows power
+// flow ever changes it.
+struct Pen {
+    int red = 0, green = 0, blue = 0;
+    int width = 1;
+    bool operator==(const Pen&) const = default;
+};
+inline constexpr Pen plainPen{};
+inline constexpr Pen powerPen{0, 160, 0, 2};
+
 struct VisibleRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
@@ -15,6 +25,8 @@ public:
     virtual int lineHeight() = 0;
     virtual void line(int x1, int y1, int x2, int y2) = 0;
     virtual void text(int x, int y, const char* s) = 0;
+    // For the lines that follow; texts keep their colour. A surface may ignore it.
+    virtual void setPen(const Pen& pen) { (void)pen; }
     // The part of the content that will be seen, in content coordinates; a surface that
     // does not know answers false and gets everything drawn.
     virtual bool visibleRect(VisibleRect& r) {

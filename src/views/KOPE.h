@@ -5,7 +5,18 @@
 
 namespace zok {
 
+class Forces;
 class KOPDraw;
+struct InstrNode;
+
+// What a drawing shows beyond the plain diagram. The default shows nothing beyond it.
+struct ElementLook {
+    bool power = false; // power flow is shown: each part gets the power or the plain pen
+    bool left = false;  // a contact's left side; the input of a coil, box or timer
+    bool right = false; // a contact's right side
+    bool leads[3] = {}; // a counter's inputs, top lead first
+    const Forces* forces = nullptr; // forced operands get an F beside their value
+};
 
 // One ladder element: what an operation looks like in a rung. It points into the program
 // and owns nothing; the program outlives every view of it.
@@ -18,41 +29,43 @@ public:
     KOPE& operator=(const KOPE&) = delete;
 
     // (x, y): the top-left corner of the element's top-left cell, in pixels.
-    virtual void draw(KOPDraw& d, int x, int y) const = 0;
+    void draw(KOPDraw& d, int x, int y) const { drawWith(d, x, y, ElementLook{}); }
+    virtual void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const = 0;
 
     int width;         // in cells
     int height;        // in cells
     InPlaceInfo merge; // pin 0 unless a move was merged into this element
     const Operation* op;
+    const InstrNode* node = nullptr; // the node of op, for what the scan recorded there
 
 protected:
     // Where a pin's operand text and live value go, in character cells and lines from (x, y).
     struct PinSpot {
         int pin, opCol, opLine, valueCol, valueLine;
     };
-    void drawPin(KOPDraw& d, int x, int y, const PinSpot& spot) const;
+    void drawPin(KOPDraw& d, int x, int y, const PinSpot& spot, const ElementLook& look) const;
     void drawLabel(KOPDraw& d, int x, int y) const;
 };
 
 class KontaktKOPE : public KOPE {
 public:
     KontaktKOPE(const Operation* op, InPlaceInfo merge) : KOPE(1, 1, op, merge) {}
-    void draw(KOPDraw& d, int x, int y) const override;
+    void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 
 protected:
-    void drawPins(KOPDraw& d, int x, int y) const;
+    void drawPins(KOPDraw& d, int x, int y, const ElementLook& look) const;
 };
 
 class SpuleKOPE : public KontaktKOPE {
 public:
     using KontaktKOPE::KontaktKOPE;
-    void draw(KOPDraw& d, int x, int y) const override;
+    void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 class LableKOPE : public KOPE {
 public:
     LableKOPE(const Operation* op, InPlaceInfo merge) : KOPE(1, 1, op, merge) {}
-    void draw(KOPDraw& d, int x, int y) const override;
+    void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 // Timers, boxes and counters share one shape: input leads from the cell's left edge, a frame,
@@ -65,25 +78,25 @@ protected:
         int halfLine; // in half lines below the element's top
     };
     void drawBox(KOPDraw& d, int x, int y, int leads, int frameTop, int frameBottom,
-                 const Stub* stubs, int stubCount) const;
+                 const Stub* stubs, int stubCount, const ElementLook& look) const;
 };
 
 class TimerKOPE : public BoxShapedKOPE {
 public:
     TimerKOPE(const Operation* op, InPlaceInfo merge) : BoxShapedKOPE(2, 2, op, merge) {}
-    void draw(KOPDraw& d, int x, int y) const override;
+    void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 class Box1KOPE : public BoxShapedKOPE {
 public:
     Box1KOPE(const Operation* op, InPlaceInfo merge) : BoxShapedKOPE(2, 2, op, merge) {}
-    void draw(KOPDraw& d, int x, int y) const override;
+    void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 class Box2KOPE : public BoxShapedKOPE {
 public:
     Box2KOPE(const Operation* op, InPlaceInfo merge) : BoxShapedKOPE(2, 3, op, merge) {}
-    void draw(KOPDraw& d, int x, int y) const override;
+    void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 // Three rows for an up counter, four for an up/down counter: one input per row but the last.
@@ -91,7 +104,7 @@ class CounterKOPE : public BoxShapedKOPE {
 public:
     CounterKOPE(int height, const Operation* op, InPlaceInfo merge)
         : BoxShapedKOPE(2, height, op, merge) {}
-    void draw(KOPDraw& d, int x, int y) const override;
+    void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 // The element an operation shows as, or null for the stack operations that have none.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CPUException.h"
+#include "core/PowerFlow.h"
 #include "core/Program.h"
 #include "operands/Parameter.h"
 #include "text/Writer.h"
@@ -99,7 +100,8 @@ void convertStackOperation(ConvertStack& stack, const char* mnemonic) {
     }
 }
 
-void convertOperation(ConvertStack& stack, const Operation& o, InPlaceInfo merge) {
+void convertOperation(ConvertStack& stack, const InstrNode& node, const Operation& o,
+                      InPlaceInfo merge) {
     const LadderKind kind = o.ladderKind();
     if (kind == LadderKind::NoElement) {
         convertStackOperation(stack, o.mnemonic());
@@ -107,6 +109,7 @@ void convertOperation(ConvertStack& stack, const Operation& o, InPlaceInfo merge
     }
     std::unique_ptr<KOPE> element = makeElement(o, merge);
     if (!element) return;
+    element->node = &node;
     switch (kind) {
     case LadderKind::Contact: {
         KOPGrid g = wrapElement(std::move(element));
@@ -184,12 +187,108 @@ void drawHeader(KOPDraw& d, const KOPNetEntry& e, int y) {
     d.text(10, y + d.lineHeight(), header.c_str());
 }
 
+// Power at the wire level of every cell edge of one network: point (edge, row), edge 0 the
+// rail. Wire cells and vertical connectors join points into nets, as they are drawn; a net
+// is powered when the right side of a contact in it was, or when it touches the rail of a
+// network that ran. Contacts, coils and boxes take their own state from the scan's record.
+class RungPower {
+public:
+    RungPower(const KOPGrid& g, const PowerFlow& flow) : g_(g), flow_(flow) {
+        const int points = (g.cols + 1) * g.rows;
+        root_.resize(static_cast<std::size_t>(points));
+        for (int i = 0; i < points; ++i)
+            root_[static_cast<std::size_t>(i)] = i;
+        bool ran = false;
+        for (int r = 0; r < g.rows; ++r)
+            for (int k = 0; k < g.cols; ++k) {
+                const KOPCell& c = g.cell(r, k);
+                if (c.use == WireCell) join(id(k, r), id(k + 1, r));
+                if (c.element) ran = ran || (bits(*c.element) & PowerFlow::Ran);
+            }
+        for (int e = 0; e <= g.cols; ++e)
+            for (int r = 0; r + 1 < g.rows; ++r)
+                if (down(e, r) && up(e, r + 1)) join(id(e, r), id(e, r + 1));
+        std::vector<char> source(root_.size(), 0);
+        for (int r = 0; r < g.rows; ++r) {
+            if (ran) source[find(id(0, r))] = 1;
+            for (int k = 0; k < g.cols; ++k) {
+                const KOPCell& c = g.cell(r, k);
+                if (c.element && c.element->op->ladderKind() == LadderKind::Contact &&
+                    (bits(*c.element) & PowerFlow::Out))
+                    source[find(id(k + 1, r))] = 1;
+            }
+        }
+        powered_.resize(root_.size());
+        for (std::size_t i = 0; i < root_.size(); ++i)
+            powered_[i] = source[find(static_cast<int>(i))];
+    }
+
+    // Edge 0 is the rail, which is always drawn plain.
+    bool at(int edge, int row) const {
+        return edge > 0 && powered_[static_cast<std::size_t>(id(edge, row))];
+    }
+
+    ElementLook look(const KOPE& e, int col, int row) const {
+        ElementLook l;
+        l.power = true;
+        const std::uint8_t b = bits(e);
+        const LadderKind kind = e.op->ladderKind();
+        if (kind == LadderKind::Contact) {
+            l.left = powered_[static_cast<std::size_t>(id(col, row))];
+            l.right = b & PowerFlow::Out;
+        } else if (kind == LadderKind::UpCounter) {
+            l.leads[0] = b & PowerFlow::Below;
+            l.leads[1] = b & PowerFlow::In;
+        } else if (kind == LadderKind::UpDownCounter) {
+            l.leads[0] = b & PowerFlow::Below2;
+            l.leads[1] = b & PowerFlow::Below;
+            l.leads[2] = b & PowerFlow::In;
+        } else {
+            l.left = b & PowerFlow::In;
+        }
+        return l;
+    }
+
+private:
+    int id(int edge, int row) const { return row * (g_.cols + 1) + edge; }
+    std::uint8_t bits(const KOPE& e) const { return e.node ? flow_.state(*e.node) : 0; }
+    // A connector on edge e, between the wire of row r and the row's bottom or top.
+    bool down(int e, int r) const {
+        return (e < g_.cols && g_.cell(r, e).downLeft) || (e > 0 && g_.cell(r, e - 1).downRight);
+    }
+    bool up(int e, int r) const {
+        return (e < g_.cols && g_.cell(r, e).upLeft) || (e > 0 && g_.cell(r, e - 1).upRight);
+    }
+    std::size_t find(int i) {
+        while (root_[static_cast<std::size_t>(i)] != i) {
+            int& parent = root_[static_cast<std::size_t>(i)];
+            parent = root_[static_cast<std::size_t>(parent)];
+            i = parent;
+        }
+        return static_cast<std::size_t>(i);
+    }
+    void join(int a, int b) { root_[find(a)] = static_cast<int>(find(b)); }
+
+    const KOPGrid& g_;
+    const PowerFlow& flow_;
+    std::vector<int> root_;
+    std::vector<char> powered_;
+};
+
 // One network from its top at y; it takes 7 lines per row plus 7 for header and gap.
-void drawEntry(KOPDraw& d, const KOPNetEntry& e, int y) {
+// Without power (null) not one pen is set: the plain diagram.
+void drawEntry(KOPDraw& d, const KOPNetEntry& e, int y, const PowerFlow* flow,
+               const Forces* forces) {
     const int cw = d.charWidth(), lh = d.lineHeight();
     const KOPGrid& g = *e.grid;
+    std::optional<RungPower> power;
+    if (flow) power.emplace(g, *flow);
+    const auto pen = [&](bool on) {
+        if (power) d.setPen(on ? powerPen : plainPen);
+    };
     drawHeader(d, e, y);
     y += 4 * lh;
+    pen(false);
     d.line(1, y, 1, y + 7 * lh * g.rows);
     for (int r = 0; r < g.rows; ++r) {
         int x = 1;
@@ -198,18 +297,37 @@ void drawEntry(KOPDraw& d, const KOPNetEntry& e, int y) {
             const KOPCell* left = k > 0 ? &g.cell(r, k - 1) : nullptr;
             const KOPCell* right = k < g.cols - 1 ? &g.cell(r, k + 1) : nullptr;
             const int wire = y + 4 * lh, bottom = y + 7 * lh, edge = x + 20 * cw;
-            if (c.element)
-                c.element->draw(d, x, y);
-            else if (c.use == WireCell)
+            if (c.element) {
+                ElementLook look = power ? power->look(*c.element, k, r) : ElementLook{};
+                look.forces = forces;
+                c.element->drawWith(d, x, y, look);
+            } else if (c.use == WireCell) {
+                pen(power && power->at(k, r));
                 d.line(x, wire, edge, wire);
-            if (c.upLeft || (left && left->upRight)) d.line(x, y, x, wire);
-            if (c.downLeft || (left && left->downRight)) d.line(x, wire, x, bottom);
-            if (c.upRight || (right && right->upLeft)) d.line(edge, y, edge, wire);
-            if (c.downRight || (right && right->downLeft)) d.line(edge, wire, edge, bottom);
+            }
+            const bool leftOn = power && power->at(k, r);
+            const bool rightOn = power && power->at(k + 1, r);
+            if (c.upLeft || (left && left->upRight)) {
+                pen(leftOn);
+                d.line(x, y, x, wire);
+            }
+            if (c.downLeft || (left && left->downRight)) {
+                pen(leftOn);
+                d.line(x, wire, x, bottom);
+            }
+            if (c.upRight || (right && right->upLeft)) {
+                pen(rightOn);
+                d.line(edge, y, edge, wire);
+            }
+            if (c.downRight || (right && right->downLeft)) {
+                pen(rightOn);
+                d.line(edge, wire, edge, bottom);
+            }
             x = edge;
         }
         y += 7 * lh;
     }
+    pen(false);
 }
 
 } // namespace
@@ -240,7 +358,7 @@ std::unique_ptr<KOPGrid> convertNetwork(const InstrNode* first) {
                 o = next->operation.get();
             }
         }
-        convertOperation(stack, *o, merge);
+        convertOperation(stack, *node, *o, merge);
     }
     return std::make_unique<KOPGrid>(std::move(*stack.at(0).grid));
 }
@@ -284,14 +402,25 @@ void KOPNet::draw(KOPDraw& d) {
     const int lh = d.lineHeight();
     VisibleRect visible;
     const bool clipped = d.visibleRect(visible);
+    // Until a scan has completed under watch there is nothing to show.
+    const PowerFlow* shown = powerFlow && powerFlow->complete() ? powerFlow : nullptr;
     int y = 0;
     for (const KOPNetEntry* e = entries.get(); e; e = e->next.get()) {
         if (!e->grid) continue;
         const int extent = 7 * (e->grid->rows + 1) * lh;
         if (clipped && y >= visible.y + visible.height) break;
-        if (!clipped || y + extent > visible.y) drawEntry(d, *e, y);
+        if (!clipped || y + extent > visible.y) drawEntry(d, *e, y, shown, forces);
         y += extent;
     }
+}
+
+int KOPNet::entryTop(KOPDraw& d, int index) const {
+    int y = 0, i = 0;
+    for (const KOPNetEntry* e = entries.get(); e; e = e->next.get(), ++i) {
+        if (i == index) return y;
+        if (e->grid) y += 7 * (e->grid->rows + 1) * d.lineHeight();
+    }
+    return -1;
 }
 
 std::string KOPNet::describe() const {

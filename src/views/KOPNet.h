@@ -10,7 +10,9 @@ namespace zok {
 
 struct Block;
 struct InstrNode;
+class Forces;
 class Parameter;
+class PowerFlow;
 
 // One network of the ladder view. Points into the program for the block name.
 struct KOPNetEntry {
@@ -41,8 +43,18 @@ public:
     // or carries a connector.
     std::string describe() const;
 
+    // The top of the entry at `index` (0-based, all networks in program order), for
+    // scrolling to a network; -1 if there is none.
+    int entryTop(KOPDraw& d, int index) const;
+
     KOPGrid* lastGrid = nullptr; // the grid of the last entry built
     std::unique_ptr<KOPNetEntry> entries;
+
+    // Beyond the plain diagram, both off while null: the power flow of the CPU's last
+    // complete scan (the CPU must record it: PowerFlow::watch), and an F beside the value of
+    // every forced operand.
+    const PowerFlow* powerFlow = nullptr;
+    const Forces* forces = nullptr;
 };
 
 // The ladder layout of one instruction list; raises CPUException when it cannot be drawn.

@@ -1,0 +1,171 @@
+// The script commands that hold operands at a value and draw the ladder with its power flow.
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+
+#include "app/Simulation.h"
+#include "cli/Script.h"
+#include "cli/ScriptItem.h"
+#include "cli/SvgDraw.h"
+#include "core/CPU.h"
+#include "core/CPUException.h"
+#include "core/Forces.h"
+#include "operands/OperandParser.h"
+#include "views/KOPNet.h"
+
+namespace zok::cli {
+
+namespace {
+
+// Whole or not at all: a temporary file beside the target, then a rename. Returns "" or the
+// line for stderr.
+std::string writeOutputFile(const std::string& path, std::string_view content) {
+    const std::string temporary = path + ".tmp";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return "zoksim-cli: cannot write '" + path + "': " + std::strerror(errno);
+    const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+    const bool closed = std::fclose(f) == 0;
+    std::error_code ec;
+    if (written && closed) std::filesystem::rename(temporary, path, ec);
+    if (!written || !closed || ec) {
+        std::filesystem::remove(temporary, ec);
+        return "zoksim-cli: cannot write '" + path + "'";
+    }
+    return {};
+}
+
+// An operand a script may force, with the width its value is written in.
+struct ForceTarget {
+    std::unique_ptr<Parameter> operand;
+    char letter; // I, B, W, D or R
+};
+
+ForceTarget forceTarget(CPU& cpu, const std::string& item) {
+    if (item.rfind("plant.", 0) == 0 || item.rfind("asi.", 0) == 0)
+        throw ScriptError{"'" + item + "' cannot be forced: only operands can"};
+    const auto colon = item.find(':');
+    ForceTarget t;
+    try {
+        t.operand = parseOperand(cpu, item.substr(0, colon));
+    } catch (const CPUException& e) {
+        throw ScriptError{"bad item '" + item + "': " + e.message()};
+    }
+    const int kind = t.operand->kind();
+    if (kind == KindConstant || kind == KindSubroutine)
+        throw ScriptError{"'" + item + "' is not an operand that holds a value"};
+    const bool record = kind == KindTimer || kind == KindCounter;
+    if (colon != std::string::npos) {
+        const std::string letter = item.substr(colon + 1);
+        if (record) throw ScriptError{"a timer or counter takes no type letter: '" + item + "'"};
+        if (letter.size() != 1 || std::strchr("IBWDR", letter[0]) == nullptr)
+            throw ScriptError{"unknown type letter in '" + item + "' (use :I, :B, :W, :D or :R)"};
+        t.letter = letter[0];
+        return t;
+    }
+    // The operand's own width: the widest it offers; a timer or counter its value.
+    const std::uint8_t a = t.operand->access().direct;
+    const std::uint8_t any = static_cast<std::uint8_t>((a | (a >> 4)) & 0x0F);
+    t.letter = record             ? 'W'
+               : (any & ReadLong) ? 'D'
+               : (any & ReadWord) ? 'W'
+               : (any & ReadByte) ? 'B'
+                                  : 'I';
+    return t;
+}
+
+// An integer must fit the width as an unsigned or a signed number.
+void requireFit(const std::string& text, const ScriptNumber& n, char letter) {
+    struct Range {
+        char letter;
+        std::int64_t min, max;
+        const char* name;
+    };
+    static constexpr Range ranges[] = {{'I', 0, 1, "a bit"},
+                                       {'B', -128, 255, "a byte"},
+                                       {'W', -32768, 65535, "a word"},
+                                       {'D', -2147483648LL, 4294967295LL, "a double word"}};
+    for (const Range& r : ranges)
+        if (r.letter == letter && (n.whole < r.min || n.whole > r.max))
+            throw ScriptError{"value " + text + " does not fit " + r.name + " (" +
+                              std::to_string(r.min) + ".." + std::to_string(r.max) + ")"};
+}
+
+} // namespace
+
+void ScriptRunner::force(const Words& w) {
+    if (w.size() != 3) throw ScriptError{"usage: force ITEM VALUE"};
+    CPU& cpu = sim_.cpu();
+    ForceTarget t = forceTarget(cpu, w[1]);
+    const ScriptNumber n = parseScriptNumber(cpu, w[2]);
+    ForceWidth width = ForceWidth::Bit;
+    std::int32_t value = n.integer;
+    if (n.real || t.letter == 'R') {
+        if (t.letter != 'D' && t.letter != 'R')
+            throw ScriptError{"a real value needs a double word, not " + w[1]};
+        width = ForceWidth::Real;
+        value = std::bit_cast<std::int32_t>(n.single);
+    } else {
+        requireFit(w[2], n, t.letter);
+        width = t.letter == 'I'   ? ForceWidth::Bit
+                : t.letter == 'B' ? ForceWidth::Byte
+                : t.letter == 'W' ? ForceWidth::Word
+                                  : ForceWidth::Long;
+    }
+    try {
+        cpu.forces.force(std::move(t.operand), width, value);
+    } catch (const CPUException& e) {
+        throw ScriptError{w[1] + ": " + e.message()};
+    }
+}
+
+void ScriptRunner::unforce(const Words& w) {
+    if (w.size() != 2) throw ScriptError{"usage: unforce ITEM|all"};
+    CPU& cpu = sim_.cpu();
+    if (w[1] == "all") {
+        cpu.forces.unforceAll();
+        return;
+    }
+    // Unforcing what is not forced changes nothing and is no error.
+    cpu.forces.unforce(forceName(*forceTarget(cpu, w[1]).operand));
+}
+
+void ScriptRunner::ladder(const Words& w) {
+    if (w.size() != 2) throw ScriptError{"usage: ladder FILE"};
+    CPU& cpu = sim_.cpu();
+    KOPNet net;
+    try {
+        net.build(cpu.program.get());
+    } catch (const CPUException& e) {
+        throw ScriptError{"the ladder cannot be drawn: " + e.message()};
+    }
+    net.powerFlow = &cpu.powerFlow;
+    net.forces = &cpu.forces;
+    SvgDraw svg(8, 15);
+    const int width = net.width(svg), height = net.height(svg);
+    net.draw(svg);
+    const std::string failure = writeOutputFile(w[1], svg.document(width, height));
+    if (laddersDue_ > 0 && --laddersDue_ == 0) cpu.powerFlow.unwatch();
+    if (!failure.empty()) throw ScriptError{failure};
+}
+
+std::string ScriptRunner::watchForLadders(std::istream& script) {
+    std::string text{std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>()};
+    laddersDue_ = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t word = text.find_first_not_of(" \t\r", start);
+        if (word < end && text.compare(word, 6, "ladder") == 0 &&
+            (word + 6 == end || std::strchr(" \t\r", text[word + 6]) != nullptr))
+            ++laddersDue_;
+        start = end + 1;
+    }
+    if (laddersDue_ > 0) sim_.cpu().powerFlow.watch();
+    return text;
+}
+
+} // namespace zok::cli
