@@ -1,0 +1,343 @@
+#include "views/VariableTable.h"
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/CPU.h"
+#include "core/CPUException.h"
+#include "core/Forces.h"
+#include "operands/ConstantParameters.h"
+#include "operands/OperandParser.h"
+#include "operands/Parameter.h"
+#include "text/Writer.h"
+
+namespace zok {
+
+namespace {
+
+constexpr const char* formatNames[] = {"BOOL", "DEZ", "HEX", "BIN", "GLEIT"};
+
+// What an operand holds: one of the area widths, or a timer's or counter's value.
+enum class Holds { Bit, Byte, Word, Long, Record };
+
+Holds holdsOf(const Parameter& p) {
+    if (p.kind() == KindTimer || p.kind() == KindCounter) return Holds::Record;
+    const std::uint8_t a = p.access().direct;
+    const std::uint8_t any = static_cast<std::uint8_t>((a | (a >> 4)) & 0x0F);
+    if (any & ReadLong) return Holds::Long;
+    if (any & ReadWord) return Holds::Word;
+    if (any & ReadByte) return Holds::Byte;
+    return Holds::Bit;
+}
+
+int bitsOf(Holds h) {
+    switch (h) {
+    case Holds::Bit:
+        return 1;
+    case Holds::Byte:
+        return 8;
+    case Holds::Long:
+        return 32;
+    default:
+        return 16;
+    }
+}
+
+bool readable(const Parameter& p, Holds h) {
+    static constexpr std::uint8_t reads[] = {ReadBit, ReadByte, ReadWord, ReadLong, ReadWord};
+    return (p.access().direct & reads[static_cast<int>(h)]) != 0;
+}
+
+// The bits the operand holds, zero-extended; a timer or counter its value.
+std::uint32_t readRaw(Parameter& p, Holds h) {
+    switch (h) {
+    case Holds::Bit:
+        return static_cast<std::uint32_t>(p.getBit());
+    case Holds::Byte:
+        return static_cast<std::uint32_t>(p.getByte()) & 0xFF;
+    case Holds::Long:
+        return static_cast<std::uint32_t>(p.getLong());
+    default:
+        return static_cast<std::uint32_t>(p.getWord()) & 0xFFFF;
+    }
+}
+
+std::string digits(std::uint32_t v, int bits, int perDigit) {
+    const int count = (bits + perDigit - 1) / perDigit;
+    std::string out;
+    for (int i = count - 1; i >= 0; --i)
+        out += "0123456789ABCDEF"[(v >> (i * perDigit)) & ((1u << perDigit) - 1)];
+    return out;
+}
+
+[[noreturn]] void refuse(const std::string& text) {
+    throw CPUException(text);
+}
+
+// A value to force, checked against the operand: its width and its bits.
+struct ForcePlan {
+    ForceWidth width;
+    std::int32_t value;
+};
+
+ForcePlan planForce(CPU& cpu, Holds h, DisplayFormat format, const std::string& text) {
+    std::unique_ptr<Parameter> c;
+    try {
+        c = parseOperand(cpu, text);
+    } catch (const CPUException&) {
+        c.reset();
+    }
+    if (!c || c->kind() != KindConstant) refuse("Der Wert '" + text + "' ist keine Zahl");
+    if (const auto* f = dynamic_cast<const FloatParameter*>(c.get())) {
+        if (format != DisplayFormat::Gleit)
+            refuse("Der Gleitpunktwert " + text + " braucht das Format GLEIT");
+        return {ForceWidth::Real, std::bit_cast<std::int32_t>(f->value())};
+    }
+    const auto* n = dynamic_cast<const NumParameter*>(c.get());
+    if (!n) refuse("Der Wert '" + text + "' ist keine Zahl");
+    if (format == DisplayFormat::Gleit)
+        return {ForceWidth::Real, std::bit_cast<std::int32_t>(static_cast<float>(n->value()))};
+    // Unsigned or signed in the width, as a constant of the program would be.
+    const std::int64_t whole = n->negative() ? std::int64_t{n->value()}
+                                             : std::int64_t{static_cast<std::uint32_t>(n->value())};
+    const int bits = format == DisplayFormat::Bool ? 1 : bitsOf(h);
+    const std::int64_t min = bits == 1 ? 0 : -(std::int64_t{1} << (bits - 1));
+    const std::int64_t max = (std::int64_t{1} << bits) - 1;
+    if (whole < min || whole > max)
+        refuse("Der Wert " + text + " passt nicht zum Operanden (" + std::to_string(min) + ".." +
+               std::to_string(max) + ")");
+    ForceWidth width = ForceWidth::Bit;
+    if (format != DisplayFormat::Bool) {
+        switch (h) {
+        case Holds::Byte:
+            width = ForceWidth::Byte;
+            break;
+        case Holds::Word:
+        case Holds::Record:
+            width = ForceWidth::Word;
+            break;
+        case Holds::Long:
+            width = ForceWidth::Long;
+            break;
+        case Holds::Bit:
+            break;
+        }
+    }
+    return {width, n->value()};
+}
+
+} // namespace
+
+const char* formatName(DisplayFormat format) {
+    return formatNames[static_cast<int>(format)];
+}
+
+std::optional<DisplayFormat> parseFormat(std::string_view name) {
+    for (int i = 0; i < 5; ++i)
+        if (name == formatNames[i]) return static_cast<DisplayFormat>(i);
+    return std::nullopt;
+}
+
+VariableTable::VariableTable(CPU& cpu) : cpu_(cpu) {}
+
+// The forces stay with the CPU: closing the table does not let go of the machine.
+VariableTable::~VariableTable() = default;
+
+VariableTable::Entry VariableTable::makeEntry(const std::string& text,
+                                              std::optional<DisplayFormat> format) const {
+    Entry e;
+    e.operand = parseOperand(cpu_, text);
+    if (e.operand->kind() == KindConstant)
+        refuse("Eine Konstante ist kein Operand der Variablentabelle: " + text);
+    if (e.operand->kind() == KindSubroutine)
+        refuse("Ein Unterprogrammname ist kein Operand der Variablentabelle: " + text);
+    const Holds h = holdsOf(*e.operand);
+    const DisplayFormat f =
+        format.value_or(h == Holds::Bit ? DisplayFormat::Bool : DisplayFormat::Dez);
+    if (f == DisplayFormat::Bool && h != Holds::Bit && h != Holds::Record)
+        refuse("Das Format BOOL passt nur zu Bits, Zeiten und Zählern");
+    if (f == DisplayFormat::Gleit && h != Holds::Long)
+        refuse("Das Format GLEIT passt nur zu Doppelwörtern");
+    // An address outside its area fails here, with the area's own text.
+    if (readable(*e.operand, h)) readRaw(*e.operand, h);
+    e.row.operand = forceName(*e.operand);
+    e.row.format = f;
+    return e;
+}
+
+void VariableTable::add(const std::string& operand, std::optional<DisplayFormat> format) {
+    rows_.push_back(makeEntry(operand, format));
+}
+
+void VariableTable::edit(int i, const std::string& operand, std::optional<DisplayFormat> format) {
+    Entry& old = rows_.at(static_cast<std::size_t>(i));
+    Entry e = makeEntry(operand, format);
+    dropForce(old);
+    old = std::move(e);
+}
+
+void VariableTable::remove(int i) {
+    Entry& e = rows_.at(static_cast<std::size_t>(i));
+    dropForce(e);
+    rows_.erase(rows_.begin() + i);
+}
+
+void VariableTable::applyForce(const Entry& e, const std::string& value) {
+    const ForcePlan plan = planForce(cpu_, holdsOf(*e.operand), e.row.format, value);
+    cpu_.forces.force(parseOperand(cpu_, e.row.operand), plan.width, plan.value);
+}
+
+void VariableTable::dropForce(const Entry& e) {
+    if (e.row.forceValue) cpu_.forces.unforce(e.row.operand);
+}
+
+void VariableTable::force(int i, const std::string& value) {
+    Entry& e = rows_.at(static_cast<std::size_t>(i));
+    applyForce(e, value);
+    e.row.forceValue = value;
+}
+
+void VariableTable::unforce(int i) {
+    Entry& e = rows_.at(static_cast<std::size_t>(i));
+    cpu_.forces.unforce(e.row.operand);
+    e.row.forceValue.reset();
+}
+
+bool VariableTable::isForced(int i) const {
+    return cpu_.forces.isForced(row(i).operand);
+}
+
+std::string VariableTable::valueText(int i) const {
+    const Entry& e = rows_.at(static_cast<std::size_t>(i));
+    Parameter& p = *e.operand;
+    const Holds h = holdsOf(p);
+    // A write-only operand (AAW) shows what it is forced to, or nothing.
+    if (!readable(p, h)) return e.row.forceValue && isForced(i) ? *e.row.forceValue : "";
+    StringWriter w;
+    try {
+        switch (e.row.format) {
+        case DisplayFormat::Bool:
+            w.putInt(p.getBit());
+            break;
+        case DisplayFormat::Dez: {
+            const std::uint32_t v = readRaw(p, h);
+            if (h == Holds::Word || (h == Holds::Record && p.kind() == KindCounter))
+                w.putInt(static_cast<std::int16_t>(v));
+            else if (h == Holds::Long)
+                w.putInt(static_cast<std::int32_t>(v));
+            else
+                w.putUnsigned(v);
+            break;
+        }
+        case DisplayFormat::Hex:
+            w.putString("16#" + digits(readRaw(p, h), bitsOf(h), 4));
+            break;
+        case DisplayFormat::Bin:
+            w.putString("2#" + digits(readRaw(p, h), bitsOf(h), 1));
+            break;
+        case DisplayFormat::Gleit:
+            w.putFloat(p.getReal());
+            break;
+        }
+    } catch (const CPUException&) {
+        return {};
+    }
+    return w.take();
+}
+
+std::string VariableTable::save() const {
+    std::string out;
+    for (const Entry& e : rows_) {
+        out += e.row.operand + ' ' + formatName(e.row.format);
+        if (e.row.forceValue && cpu_.forces.isForced(e.row.operand))
+            out += " FORCE " + *e.row.forceValue;
+        out += '\n';
+    }
+    return out;
+}
+
+void VariableTable::load(const std::string& text) {
+    std::vector<Entry> loaded;
+    std::vector<int> lineOf;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty()) continue;
+        const std::string where = "Zeile " + std::to_string(number) + ": ";
+        if ((w.size() != 2 && w.size() != 4) || (w.size() == 4 && w[2] != "FORCE"))
+            refuse(where + "erwartet wird OPERAND FORMAT [FORCE WERT]");
+        const auto format = parseFormat(w[1]);
+        if (!format) refuse(where + "unbekanntes Format " + w[1] + " (BOOL, DEZ, HEX, BIN, GLEIT)");
+        try {
+            Entry e = makeEntry(w[0], format);
+            if (w.size() == 4) {
+                planForce(cpu_, holdsOf(*e.operand), *format, w[3]);
+                e.row.forceValue = w[3];
+            }
+            loaded.push_back(std::move(e));
+            lineOf.push_back(number);
+        } catch (const CPUException& error) {
+            refuse(where + error.message());
+        }
+    }
+    std::vector<Entry> old = std::move(rows_);
+    for (const Entry& e : old)
+        dropForce(e);
+    rows_ = std::move(loaded);
+    std::size_t i = 0;
+    try {
+        for (; i < rows_.size(); ++i)
+            if (rows_[i].row.forceValue) applyForce(rows_[i], *rows_[i].row.forceValue);
+    } catch (const CPUException& error) {
+        // A write the operand refuses (a read-only byte): back to the table as it was.
+        for (const Entry& e : rows_)
+            dropForce(e);
+        rows_ = std::move(old);
+        for (const Entry& e : rows_)
+            if (e.row.forceValue) try {
+                    applyForce(e, *e.row.forceValue);
+                } catch (const CPUException&) {
+                }
+        refuse("Zeile " + std::to_string(lineOf[i]) + ": " + error.message());
+    }
+}
+
+void VariableTable::saveFile(const std::string& path) const {
+    const std::string temporary = path + ".tmp";
+    const std::string content = save();
+    bool ok = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << content;
+        out.close();
+        ok = static_cast<bool>(out);
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temporary, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temporary, ec);
+        refuse("Die Datei " + path + " kann nicht geschrieben werden");
+    }
+}
+
+void VariableTable::loadFile(const std::string& path) {
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) refuse("Die Datei " + path + " kann nicht gelesen werden");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) refuse("Die Datei " + path + " kann nicht gelesen werden");
+    load(text.str());
+}
+
+} // namespace zok
