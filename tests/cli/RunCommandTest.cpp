@@ -43,6 +43,10 @@ std::string german(const char* key) {
     return zok::translate(key);
 }
 
+// The failing CALL of runerror.awl, where every run error of these tests happens.
+const std::string runErrorPlace =
+    "  at " + (fixtures / "runerror.awl").string() + ":8: Netzwerk 2: CALL SBR_MISSING\n";
+
 struct LineCase {
     const char* script;
     std::string out;
@@ -227,15 +231,15 @@ TEST_F(RunCli, ViewsPrintTheirTextsLineByLine) {
 
 TEST_F(RunCli, RunErrorStopsTheScript) {
     const CliResult r = script("runerror.awl", "pass\nprint VW0\npass 5\nprint VW0");
-    EXPECT_EQ(r.out, "VW0=1\nline 3: Fehler: " + german("SBR not found") + "\n");
+    EXPECT_EQ(r.out, "VW0=1\nline 3: Fehler: " + german("SBR not found") + "\n" + runErrorPlace);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.code, 3);
 }
 
 TEST_F(RunCli, MismatchThenRunErrorEndsWithTheRunError) {
     const CliResult r = script("runerror.awl", "expect VW0 7\npass 2");
-    EXPECT_EQ(r.out,
-              "line 1: expected VW0=7, got 0\nline 2: Fehler: " + german("SBR not found") + "\n");
+    EXPECT_EQ(r.out, "line 1: expected VW0=7, got 0\nline 2: Fehler: " + german("SBR not found") +
+                         "\n" + runErrorPlace);
     EXPECT_EQ(r.code, 3);
 }
 
