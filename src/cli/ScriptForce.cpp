@@ -1,41 +1,24 @@
 // The script commands that hold operands at a value and draw the ladder with its power flow.
 #include <bit>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 
-#include "app/Simulation.h"
+#include "cli/OutputFile.h"
 #include "cli/Script.h"
 #include "cli/ScriptItem.h"
 #include "cli/SvgDraw.h"
+#include "cli/ValueRules.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Forces.h"
 #include "operands/OperandParser.h"
+#include "sim/Simulation.h"
 #include "views/KOPNet.h"
 
 namespace zok::cli {
 
 namespace {
-
-// Whole or not at all: a temporary file beside the target, then a rename. Returns "" or the
-// line for stderr.
-std::string writeOutputFile(const std::string& path, std::string_view content) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return "zoksim-cli: cannot write '" + path + "': " + std::strerror(errno);
-    const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (written && closed) std::filesystem::rename(temporary, path, ec);
-    if (!written || !closed || ec) {
-        std::filesystem::remove(temporary, ec);
-        return "zoksim-cli: cannot write '" + path + "'";
-    }
-    return {};
-}
 
 // An operand a script may force, with the width its value is written in.
 struct ForceTarget {
@@ -76,23 +59,6 @@ ForceTarget forceTarget(CPU& cpu, const std::string& item) {
     return t;
 }
 
-// An integer must fit the width as an unsigned or a signed number.
-void requireFit(const std::string& text, const ScriptNumber& n, char letter) {
-    struct Range {
-        char letter;
-        std::int64_t min, max;
-        const char* name;
-    };
-    static constexpr Range ranges[] = {{'I', 0, 1, "a bit"},
-                                       {'B', -128, 255, "a byte"},
-                                       {'W', -32768, 65535, "a word"},
-                                       {'D', -2147483648LL, 4294967295LL, "a double word"}};
-    for (const Range& r : ranges)
-        if (r.letter == letter && (n.whole < r.min || n.whole > r.max))
-            throw ScriptError{"value " + text + " does not fit " + r.name + " (" +
-                              std::to_string(r.min) + ".." + std::to_string(r.max) + ")"};
-}
-
 } // namespace
 
 void ScriptRunner::force(const Words& w) {
@@ -108,7 +74,7 @@ void ScriptRunner::force(const Words& w) {
         width = ForceWidth::Real;
         value = std::bit_cast<std::int32_t>(n.single);
     } else {
-        requireFit(w[2], n, t.letter);
+        requireFit(n, w[2], t.letter, w[1]);
         width = t.letter == 'I'   ? ForceWidth::Bit
                 : t.letter == 'B' ? ForceWidth::Byte
                 : t.letter == 'W' ? ForceWidth::Word

@@ -66,8 +66,8 @@ TEST_F(ForceCli, ForceAndUnforce) {
         {"unforce M0.0\nprint M0.0", "M0.0=0\n", "", 0},
         // refused: outside the area (the system's text), values that do not fit, no operand
         {"force E8.0 1", "", "line 1: E8.0: " + outOfField + "\n", 2},
-        {"force MB0 300", "", "line 1: value 300 does not fit a byte (-128..255)\n", 2},
-        {"force M0.0 2", "", "line 1: value 2 does not fit a bit (0..1)\n", 2},
+        {"force MB0 300", "", "line 1: '300' does not fit MB0 (a byte takes -128..255)\n", 2},
+        {"force M0.0 2", "", "line 1: '2' does not fit M0.0 (a bit takes 0..1)\n", 2},
         {"force MW0 1.5", "", "line 1: a real value needs a double word, not MW0\n", 2},
         {"force 16#5 1", "", "line 1: '16#5' is not an operand that holds a value\n", 2},
         {"force plant.in0 1", "", "line 1: 'plant.in0' cannot be forced: only operands can\n", 2},
