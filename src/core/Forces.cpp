@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 
-#include "operands/Parameter.h"
+#include "core/CPUException.h"
+#include "core/MemField.h"
+#include "operands/AreaParameters.h"
 #include "text/Writer.h"
 
 namespace zok {
@@ -37,6 +39,11 @@ void writeForced(Parameter& operand, ForceWidth width, std::int32_t value) {
 }
 
 void Forces::force(std::unique_ptr<Parameter> operand, ForceWidth width, std::int32_t value) {
+    // Writes to the system's bytes are dropped without a word; a force of them would be one
+    // that silently holds nothing.
+    if (const auto* a = dynamic_cast<const AreaParameter*>(operand.get());
+        a && a->kind() == KindSM && a->address() < SMField::readOnlyBytes)
+        throw CPUException(forcedSystemBytes);
     writeForced(*operand, width, value); // raises before anything is kept
     std::string name = forceName(*operand);
     auto same = std::find_if(entries_.begin(), entries_.end(),

@@ -50,6 +50,10 @@ private:
     std::vector<ForcedOperand> entries_;
 };
 
+// Why SMB0 to SMB29 cannot be forced.
+inline constexpr const char* forcedSystemBytes =
+    "SMB0 bis SMB29 schreibt nur das System: sie lassen sich nicht steuern";
+
 // The name a forced operand is known by: its print text without the leading blank.
 std::string forceName(const Parameter& operand);
 

@@ -298,3 +298,31 @@ TEST(AwlParser, HugeNetworksLoadAndFreeWithoutDeepRecursion) {
 
 } // namespace
 } // namespace zok
+
+namespace zok {
+namespace {
+
+// Each node knows the line of its mnemonic, past comments, blank-free line runs and CR LF.
+TEST(AwlParser, NodesKnowTheLineOfTheirMnemonic) {
+    CPU cpu;
+    loadProgramText(cpu, "ORGANIZATION_BLOCK MAIN:OB1\r\n" // 1
+                         "// comment\r\n"                  // 2
+                         "BEGIN\r\n"                       // 3
+                         "NETWORK 1 // title\r\n"          // 4
+                         "// more\r\n"                     // 5
+                         "LD E0.0\r\n"                     // 6
+                         "\r\n\r\n"                        // 7, 8: one line-break token
+                         "NETWORK 2\r\n"                   // 9
+                         "U E0.1\r\n"                      // 10
+                         "= A0.0\r\n"                      // 11
+                         "END_ORGANIZATION_BLOCK\r\n");
+    const Network& first = *cpu.program->networks;
+    EXPECT_EQ(first.instructions->line, 6);
+    const InstrNode& second = *first.next->instructions;
+    EXPECT_EQ(second.line, 10);
+    EXPECT_EQ(second.next->line, 11);
+    EXPECT_EQ(second.next->index, 2); // numbered across the program when installed
+}
+
+} // namespace
+} // namespace zok

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+
+#include "core/CPU.h"
+#include "core/CPUException.h"
+#include "core/Forces.h"
+#include "views/VariableTable.h"
+
+namespace zok {
+namespace {
+
+template <class Fn> std::string errorOf(Fn&& fn) {
+    try {
+        fn();
+    } catch (const CPUException& e) {
+        return e.message();
+    }
+    return "";
+}
+
+class VariableTableTest : public ::testing::Test {
+protected:
+    CPU cpu;
+    VariableTable table{cpu};
+};
+
+TEST_F(VariableTableTest, ValuesInEveryFormat) {
+    cpu.mField->setByte(0, 0x81);
+    cpu.vField->setWord(10, 0xFFFE);
+    cpu.vField->setLong(20, std::bit_cast<std::int32_t>(1.5f));
+    cpu.eField->setBit(0, 3, 1);
+    cpu.counters[5].value = -3;
+    struct Case {
+        const char* operand;
+        std::optional<DisplayFormat> format;
+        const char* shown;
+        DisplayFormat shownAs;
+    };
+    const Case cases[] = {
+        {"E0.3", std::nullopt, "1", DisplayFormat::Bool},
+        {"E0.3", DisplayFormat::Bin, "2#1", DisplayFormat::Bin},
+        {"MB0", std::nullopt, "129", DisplayFormat::Dez},
+        {"MB0", DisplayFormat::Hex, "16#81", DisplayFormat::Hex},
+        {"MB0", DisplayFormat::Bin, "2#10000001", DisplayFormat::Bin},
+        {"VW10", DisplayFormat::Dez, "-2", DisplayFormat::Dez},
+        {"VW10", DisplayFormat::Hex, "16#FFFE", DisplayFormat::Hex},
+        {"VD20", DisplayFormat::Gleit, "+1.5", DisplayFormat::Gleit},
+        {"VD20", DisplayFormat::Hex, "16#3FC00000", DisplayFormat::Hex},
+        {"Z5", std::nullopt, "-3", DisplayFormat::Dez},
+        {"Z5", DisplayFormat::Bool, "0", DisplayFormat::Bool},
+        {"T37", std::nullopt, "0", DisplayFormat::Dez},
+        {"AC1", DisplayFormat::Dez, "0", DisplayFormat::Dez},
+        {"AAW0", std::nullopt, "", DisplayFormat::Dez}, // write-only: nothing to show
+    };
+    for (const Case& c : cases) {
+        table.add(c.operand, c.format);
+        const int i = table.size() - 1;
+        EXPECT_EQ(table.row(i).operand, c.operand);
+        EXPECT_EQ(table.row(i).format, c.shownAs) << c.operand;
+        EXPECT_EQ(table.valueText(i), c.shown) << c.operand;
+    }
+}
+
+TEST_F(VariableTableTest, RefusedRowsChangeNothing) {
+    table.add("MB0");
+    const struct {
+        const char* operand;
+        std::optional<DisplayFormat> format;
+        std::string error;
+    } cases[] = {
+        {"5", std::nullopt, "Eine Konstante ist kein Operand der Variablentabelle: 5"},
+        {"SBR0", std::nullopt, "Ein Unterprogrammname ist kein Operand der Variablentabelle: SBR0"},
+        {"E8.0", std::nullopt, translate("Out of field read")}, // the system's own text
+        {"MB0", DisplayFormat::Bool, "Das Format BOOL passt nur zu Bits, Zeiten und Zählern"},
+        {"MW0", DisplayFormat::Gleit, "Das Format GLEIT passt nur zu Doppelwörtern"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { table.add(c.operand, c.format); }), c.error) << c.operand;
+        EXPECT_EQ(errorOf([&] { table.edit(0, c.operand, c.format); }), c.error) << c.operand;
+    }
+    EXPECT_NE(errorOf([&] { table.add("XY1"); }), ""); // the operand parser's text
+    ASSERT_EQ(table.size(), 1);
+    EXPECT_EQ(table.row(0).operand, "MB0");
+}
+
+TEST_F(VariableTableTest, ForceHoldsUntilUnforcedOrRemoved) {
+    table.add("MB0");
+    table.add("VD4", DisplayFormat::Gleit);
+    table.add("A0.1");
+    table.force(0, "16#7F");
+    table.force(1, "2.5");
+    table.force(2, "1");
+    EXPECT_EQ(cpu.mField->getByte(0), 0x7F); // at once
+    EXPECT_EQ(table.shownValue(0), "127 F");
+    EXPECT_EQ(table.shownValue(1), "+2.5 F");
+    cpu.mField->setByte(0, 0);
+    cpu.aField->setBit(0, 1, 0);
+    cpu.cycle();
+    EXPECT_EQ(table.valueText(0), "127");
+    EXPECT_EQ(table.valueText(2), "1");
+
+    table.unforce(0);
+    EXPECT_FALSE(table.isForced(0));
+    EXPECT_EQ(table.shownValue(0), "127"); // kept until something changes it
+    table.remove(2);
+    EXPECT_FALSE(cpu.forces.isForced("A0.1"));
+    table.edit(1, "VD8", DisplayFormat::Dez); // a new row: the old force ends
+    EXPECT_TRUE(cpu.forces.empty());
+
+    EXPECT_EQ(errorOf([&] { table.force(0, "300"); }),
+              "Der Wert 300 passt nicht zum Operanden (-128..255)");
+    EXPECT_EQ(errorOf([&] { table.force(0, "1.5"); }),
+              "Der Gleitpunktwert 1.5 braucht das Format GLEIT");
+    EXPECT_EQ(errorOf([&] { table.force(0, "abc"); }), "Der Wert 'abc' ist keine Zahl");
+    EXPECT_TRUE(cpu.forces.empty());
+}
+
+TEST_F(VariableTableTest, SavesAndLoadsAsText) {
+    table.add("E0.0");
+    table.add("VW10", DisplayFormat::Hex);
+    table.force(1, "16#ABCD");
+    const std::string text = table.save();
+    EXPECT_EQ(text, "E0.0 BOOL\nVW10 HEX FORCE 16#ABCD\n");
+
+    CPU other;
+    VariableTable loaded(other);
+    loaded.load("\n" + text);
+    ASSERT_EQ(loaded.size(), 2);
+    EXPECT_EQ(loaded.row(1).format, DisplayFormat::Hex);
+    EXPECT_TRUE(loaded.isForced(1));
+    EXPECT_EQ(other.vField->getWord(10), 0xABCD);
+    EXPECT_EQ(loaded.save(), text);
+
+    // A bad line names itself and leaves the table as it was.
+    const struct {
+        const char* text;
+        std::string error;
+    } bad[] = {
+        {"MB0 DEZ\nMB1\n", "Zeile 2: erwartet wird OPERAND FORMAT [FORCE WERT]"},
+        {"MB0 OKT\n", "Zeile 1: unbekanntes Format OKT (BOOL, DEZ, HEX, BIN, GLEIT)"},
+        {"MB0 DEZ HOLD 1\n", "Zeile 1: erwartet wird OPERAND FORMAT [FORCE WERT]"},
+        {"MB0 DEZ FORCE 999\n", "Zeile 1: Der Wert 999 passt nicht zum Operanden (-128..255)"},
+        {"MB0 DEZ\nMB99 DEZ\n", "Zeile 2: " + std::string(translate("Out of field read"))},
+        // a force the operand refuses only shows when it is made
+        {"MB0 DEZ FORCE 1\nSMB0 DEZ FORCE 1\n", "Zeile 2: " + std::string(forcedSystemBytes)},
+    };
+    for (const auto& b : bad) {
+        EXPECT_EQ(errorOf([&] { loaded.load(b.text); }), b.error) << b.text;
+        EXPECT_EQ(loaded.save(), text) << b.text;
+        EXPECT_FALSE(other.forces.isForced("MB0")) << b.text;
+    }
+}
+
+} // namespace
+} // namespace zok
