@@ -7,7 +7,8 @@
 #include "core/CPU.h"
 #include "operands/OperandParser.h"
 #include "support/RecordingDraw.h"
-#include "views/LadderPrograms.h"
+#include "support/Awl.h"
+#include "views/KOPNet.h"
 
 namespace zok {
 namespace {
@@ -36,8 +37,11 @@ struct PenDraw : test::RecordingDraw {
 
 // One network of one block, installed in the CPU and watched, laid out as the view does.
 struct Watched {
-    explicit Watched(const std::string& list) {
-        cpu.setProgram(test::program(cpu, {{"MAIN", {{1, list}}}}));
+    // `list`: the network's lines, separated by semicolons.
+    explicit Watched(std::string list) {
+        for (char& c : list)
+            if (c == ';') c = '\n';
+        test::loadAwl(cpu, "NETWORK 1\n" + list + "\n");
         cpu.reset();
         cpu.powerFlow.watch();
         net.build(cpu.program.get());
@@ -115,7 +119,7 @@ TEST(PowerFlowDrawTest, OffOrNotYetScannedIsThePlainPicture) {
 
 TEST(PowerFlowDrawTest, CounterLeadsCarryTheirOwnInputs) {
     // Up counter: E0.0 counts (top lead), E0.1 resets (second lead); the counter at column 3.
-    Watched w("LD E0.0; LD E0.1; ZV Z1, 5");
+    Watched w("LD E0.0; LD E0.1; ZV Z1 5");
     w.inputs(0, 1);
     w.cpu.cycle();
     PenDraw d;
