@@ -6,8 +6,8 @@
 
 #include "core/CPU.h"
 #include "operands/OperandParser.h"
-#include "support/RecordingDraw.h"
 #include "support/Awl.h"
+#include "support/RecordingDraw.h"
 #include "views/KOPNet.h"
 
 namespace zok {
