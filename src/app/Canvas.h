@@ -19,10 +19,11 @@ struct Color {
 class Canvas {
 public:
     virtual ~Canvas() = default;
-    // Black text with its top-left corner at (x, y): on a filled background, or over what is
-    // there when no background is given.
-    virtual void text(int x, int y, std::string_view s, std::optional<Color> background) = 0;
-    // A cell of the sprite sheet, stretched into the destination without smoothing.
+    // Text in the ink colour with its top-left corner at (x, y): on a filled background, or
+    // over what is there when no background is given.
+    virtual void text(int x, int y, std::string_view s, std::optional<Color> background,
+                      Color ink) = 0;
+    // A cell of the sprite sheet, stretched into the destination.
     virtual void sprite(const Rect& source, const Rect& destination) = 0;
 };
 

@@ -11,6 +11,9 @@ namespace zok {
 namespace {
 
 constexpr Color textBackground{170, 170, 170};
+constexpr Color textInk{0, 0, 0};
+// Light digits: black ones on the dark display were hard to read.
+constexpr Color displayInk{255, 255, 255};
 constexpr int lampSize = 62;
 constexpr int columnStep = 70;
 
@@ -36,7 +39,7 @@ constexpr std::array controlTable{
 };
 
 void label(Canvas& c, int x, int y, const char* s) {
-    c.text(x, y, s, textBackground);
+    c.text(x, y, s, textBackground, textInk);
 }
 
 const Rect& lamp(int on) {
@@ -110,7 +113,7 @@ void PlantPanel::paint(Canvas& c) {
     c.sprite(sprite::display, {10, 310, 71, 33});
     char value[64];
     std::snprintf(value, sizeof value, "%0.3f", static_cast<double>(t.displayValue));
-    c.text(20, 320, value, std::nullopt);
+    c.text(20, 320, value, std::nullopt, displayInk);
 
     c.sprite(sprite::joystickBase, {10, 350, 156, 156});
     c.sprite(sprite::knob, {77 + inputs.joystickDX(), 417 + inputs.joystickDY(), 22, 22});

@@ -46,13 +46,13 @@ double centreY(const Rect& r) {
     return r.y + r.height / 2.0;
 }
 
-void lamp(Picture& p, const Rect& r, Color face) {
+void lamp(SpritePen& p, const Rect& r, Color face) {
     p.disc(centreX(r), centreY(r), r.width / 2.0, black);
     p.disc(centreX(r), centreY(r), r.width / 2.0 - 1.5, face);
 }
 
 // A toggle switch seen from the front: a nut with the lever pointing up (-1) or down (+1).
-void toggleSwitch(Picture& p, const Rect& r, int direction) {
+void toggleSwitch(SpritePen& p, const Rect& r, int direction) {
     double cx = centreX(r), cy = centreY(r);
     p.disc(cx, cy, 8, black);
     p.disc(cx, cy, 6.5, nutGrey);
@@ -62,7 +62,7 @@ void toggleSwitch(Picture& p, const Rect& r, int direction) {
 }
 
 // Two buttons, up above down, on a white panel with black edges.
-void arrowPanel(Picture& p, const Rect& r) {
+void arrowPanel(SpritePen& p, const Rect& r) {
     int half = r.height / 2;
     for (int i = 0; i < 2; ++i) {
         Rect b{r.x, r.y + i * half, r.width, half};
@@ -76,6 +76,23 @@ void arrowPanel(Picture& p, const Rect& r) {
     }
 }
 
+class PicturePen : public SpritePen {
+public:
+    explicit PicturePen(Picture& picture) : p_(picture) {}
+    void fill(const Rect& r, Color c) override { p_.fill(r, c); }
+    void disc(double cx, double cy, double radius, Color c) override { p_.disc(cx, cy, radius, c); }
+    void line(double x1, double y1, double x2, double y2, double width, Color c) override {
+        p_.line(x1, y1, x2, y2, width, c);
+    }
+    void triangle(double x1, double y1, double x2, double y2, double x3, double y3,
+                  Color c) override {
+        p_.triangle(x1, y1, x2, y2, x3, y3, c);
+    }
+
+private:
+    Picture& p_;
+};
+
 } // namespace
 
 std::span<const SpriteCell> spriteCells() {
@@ -88,31 +105,40 @@ const char* spriteCellName(const Rect& source) {
     return nullptr;
 }
 
-Picture makeSpriteSheet() {
+void drawSpriteCell(const Rect& cell, SpritePen& p) {
     using namespace sprite;
+    if (cell == lampOn) lamp(p, lampOn, red);
+    if (cell == lampOff) lamp(p, lampOff, lightGrey);
+    if (cell == switchOff) toggleSwitch(p, switchOff, -1);
+    if (cell == switchOn) toggleSwitch(p, switchOn, +1);
+    if (cell == display) p.fill(display, displayGrey);
+    if (cell == knob) p.disc(centreX(knob), centreY(knob), knob.width / 2.0, black);
+    if (cell == joystickBase)
+        p.disc(centreX(joystickBase), centreY(joystickBase), joystickBase.width / 2.0, baseGrey);
+    if (cell == arrowButtons) arrowPanel(p, arrowButtons);
+    if (cell == rod) p.fill(rod, blue);
+    if (cell == tubeTop) p.fill(tubeTop, railGrey);
+    if (cell == tubeSegment)
+        p.fill({tubeSegment.x, tubeSegment.y, 6, tubeSegment.height}, railGrey);
+    if (cell == tubeBottom) p.fill(tubeBottom, railGrey);
+    if (cell == carriage) p.fill({carriage.x, carriage.y, 8, carriage.height}, blue);
+    if (cell == einLSSet) p.fill(einLSSet, red);
+    if (cell == einLSClear) p.fill(einLSClear, green);
+    if (cell == sensorMark) p.fill(sensorMark, black);
+    if (cell == sensorMarkLit) p.fill(sensorMarkLit, ledYellow);
+    if (cell == cylinder) {
+        // The walls: left, right and bottom, two pixels each; the top stays open for the rod.
+        p.fill({cylinder.x, cylinder.y, 2, cylinder.height}, blue);
+        p.fill({cylinder.x + cylinder.width - 2, cylinder.y, 2, cylinder.height}, blue);
+        p.fill({cylinder.x, cylinder.y + cylinder.height - 2, cylinder.width, 2}, blue);
+    }
+}
+
+Picture makeSpriteSheet() {
     Picture p(spriteSheetSize, spriteSheetSize, windowColor);
-    lamp(p, lampOn, red);
-    lamp(p, lampOff, lightGrey);
-    toggleSwitch(p, switchOff, -1);
-    toggleSwitch(p, switchOn, +1);
-    p.fill(display, displayGrey);
-    p.disc(centreX(knob), centreY(knob), knob.width / 2.0, black);
-    p.disc(centreX(joystickBase), centreY(joystickBase), joystickBase.width / 2.0, baseGrey);
-    arrowPanel(p, arrowButtons);
-    p.fill(rod, blue);
-    p.fill(tubeTop, railGrey);
-    p.fill({tubeSegment.x, tubeSegment.y, 6, tubeSegment.height}, railGrey);
-    p.fill(tubeBottom, railGrey);
-    p.fill({carriage.x, carriage.y, 8, carriage.height}, blue);
-    p.fill(einLSSet, red);
-    p.fill(einLSClear, green);
-    p.fill(sensorMark, black);
-    p.fill(sensorMarkLit, ledYellow);
-    // The cylinder's walls: left, right and bottom, two pixels each; the top stays open for the
-    // rod.
-    p.fill({cylinder.x, cylinder.y, 2, cylinder.height}, blue);
-    p.fill({cylinder.x + cylinder.width - 2, cylinder.y, 2, cylinder.height}, blue);
-    p.fill({cylinder.x, cylinder.y + cylinder.height - 2, cylinder.width, 2}, blue);
+    PicturePen pen(p);
+    for (const SpriteCell& c : cells)
+        drawSpriteCell(c.source, pen);
     return p;
 }
 

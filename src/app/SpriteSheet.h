@@ -43,6 +43,23 @@ const char* spriteCellName(const Rect& source);
 
 inline constexpr int spriteSheetSize = 128;
 
+// What the cells are drawn with, in sheet coordinates: the pixel sheet below, or a smooth
+// painter that maps a cell onto its place on the screen.
+class SpritePen {
+public:
+    virtual ~SpritePen() = default;
+    virtual void fill(const Rect& r, Color c) = 0;
+    virtual void disc(double cx, double cy, double radius, Color c) = 0;
+    // A stroke of the given width with round ends.
+    virtual void line(double x1, double y1, double x2, double y2, double width, Color c) = 0;
+    virtual void triangle(double x1, double y1, double x2, double y2, double x3, double y3,
+                          Color c) = 0;
+};
+
+// The shapes of one cell (by its source rectangle), without the background around them;
+// nothing for a rectangle that is no cell.
+void drawSpriteCell(const Rect& cell, SpritePen& pen);
+
 // Paints the sheet: every cell at its place, the rest in the window colour.
 Picture makeSpriteSheet();
 

@@ -64,12 +64,16 @@ public:
 // Keeps every call as one line of text, sprite cells by name.
 class RecordingCanvas : public Canvas {
 public:
-    void text(int x, int y, std::string_view s, std::optional<Color> background) override {
+    void text(int x, int y, std::string_view s, std::optional<Color> background,
+              Color ink) override {
         std::string line =
             "text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(s);
         if (background)
             line += " on " + std::to_string(background->r) + "," + std::to_string(background->g) +
                     "," + std::to_string(background->b);
+        if (ink != Color{0, 0, 0})
+            line += " in " + std::to_string(ink.r) + "," + std::to_string(ink.g) + "," +
+                    std::to_string(ink.b);
         calls.push_back(line);
     }
     void sprite(const Rect& source, const Rect& d) override {

@@ -79,7 +79,7 @@ TEST_F(PlantPanelTest, PaintsEverythingInOrderAtItsPlace) {
     expected.push_back(std::string("text 670,338 Zylinder") + grey);
     expected.push_back(std::string("text 660,4 26.0cm") + grey);
     for (const char* more :
-         {"display 10,310 71x33", "text 20,320 0.000", "joystickBase 10,350 156x156",
+         {"display 10,310 71x33", "text 20,320 0.000 in 255,255,255", "joystickBase 10,350 156x156",
           "knob 77,417 22x22", "tubeTop 580,10 32x4", "tubeSegment 580,14 32x300",
           "tubeBottom 580,314 32x4", "arrowButtons 580,318 32x36", "carriage 580,14 32x12",
           "cylinder 670,270 42x62", "rod 676,272 30x4"})
@@ -109,7 +109,8 @@ TEST_F(PlantPanelTest, PaintShowsThePlantState) {
     EXPECT_EQ(drawnAt("620,318"), "einLSSet 620,318 24x12");
     EXPECT_EQ(drawnAt("660,4"), std::string("text 660,4 00.0cm") + grey);
     EXPECT_EQ(drawnAt("676,316"), "rod 676,316 30x4");
-    EXPECT_EQ(drawnAt("20,320"), "text 20,320 12.346");
+    EXPECT_EQ(drawnAt("20,320"), "text 20,320 12.346 in 255,255,255")
+        << "light on the dark display";
     EXPECT_EQ(drawnAt("72,424"), "knob 72,424 22x22");
 }
 

@@ -2,6 +2,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QWheelEvent>
 #include <fstream>
 
@@ -117,6 +118,38 @@ TEST_F(DesktopGuiTest, TheFileDialogSpeaksGerman) {
     EXPECT_EQ(title, "Programm laden");
     EXPECT_TRUE(buttons.contains("Abbrechen")) << buttons.join(", ").toStdString();
     EXPECT_TRUE(buttons.contains(QString::fromUtf8("Öffnen"))) << buttons.join(", ").toStdString();
+}
+
+QImage renderPanel(QWidget& panel, qreal ratio) {
+    QImage image(panel.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    panel.render(&image);
+    return image;
+}
+
+TEST_F(DesktopGuiTest, TheSpritesAreSmoothAtRatios1And2) {
+    sim.target().localOutputs[0] = 1; // Led0 lit
+    sim.target().displayValue = 8.888f;
+    for (qreal ratio : {1.0, 2.0}) {
+        QImage image = renderPanel(window.panel(), ratio);
+        auto at = [&](int x, int y) { // in panel pixels
+            return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+        };
+        EXPECT_EQ(at(10 + 70 * 7 + 31, 161), QColor(255, 0, 0)) << "Led0's face, ratio " << ratio;
+        EXPECT_EQ(at(10 + 70 * 7 + 31, 131), QColor(0, 0, 0)) << "its outline";
+        EXPECT_EQ(at(5, 161), QColor(160, 160, 164)) << "the window around it";
+        QSet<QRgb> edge; // along the outline, between black and the window colour
+        for (int y = 130 * ratio; y < 192 * ratio; ++y)
+            edge.insert(image.pixel(static_cast<int>(10 + 70 * 7 + 10 * ratio), y));
+        EXPECT_GT(edge.size(), 3) << "antialiased, ratio " << ratio;
+        EXPECT_EQ(at(78, 418), QColor(128, 128, 128)) << "no square around the knob";
+        EXPECT_EQ(at(88, 428), QColor(0, 0, 0)) << "the knob";
+        bool light = false;
+        for (int y = 315; y < 340; ++y)
+            for (int x = 15; x < 75; ++x)
+                light = light || at(x, y).lightness() > 200;
+        EXPECT_TRUE(light) << "light digits on the dark display, ratio " << ratio;
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #pragma once
 #include <QImage>
+#include <QPixmap>
+#include <map>
+#include <tuple>
 
 #include "app/Canvas.h"
 #include "app/Picture.h"
@@ -10,18 +13,29 @@ namespace zok {
 
 QImage toImage(const Picture& picture);
 
-// The panel's canvas on a painter: texts in the painter's font, sprite cells scaled by
-// repeating pixels.
+// The sprite cells drawn smooth at the size they take on the screen and at its pixel ratio,
+// each once: the same shapes, places and colours as the sheet, without its jagged doubling
+// and without the background around the shapes.
+class SpriteCache {
+public:
+    const QPixmap& cell(const Rect& source, int width, int height, qreal pixelRatio);
+
+private:
+    std::map<std::tuple<int, int, int, int, int, int, qreal>, QPixmap> cells_;
+};
+
+// The panel's canvas on a painter: texts in the painter's font, sprite cells from the cache.
 class QtCanvas : public Canvas {
 public:
-    QtCanvas(QPainter& painter, const QImage& sheet) : painter_(painter), sheet_(sheet) {}
+    QtCanvas(QPainter& painter, SpriteCache& sprites) : painter_(painter), sprites_(sprites) {}
 
-    void text(int x, int y, std::string_view s, std::optional<Color> background) override;
+    void text(int x, int y, std::string_view s, std::optional<Color> background,
+              Color ink) override;
     void sprite(const Rect& source, const Rect& destination) override;
 
 private:
     QPainter& painter_;
-    const QImage& sheet_;
+    SpriteCache& sprites_;
 };
 
 } // namespace zok

@@ -36,8 +36,7 @@ std::optional<PanelInputs::Key> panelKey(int key) {
 
 } // namespace
 
-QtPanel::QtPanel(MainWindow& logic, QWidget* parent)
-    : QWidget(parent), logic_(logic), sheet_(toImage(makeSpriteSheet())) {
+QtPanel::QtPanel(MainWindow& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
     setFixedSize(PlantPanel::clientWidth, PlantPanel::clientHeight);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -95,7 +94,7 @@ void QtPanel::setChecked(Control control, bool on) {
 
 void QtPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QtCanvas canvas(painter, sheet_);
+    QtCanvas canvas(painter, sprites_);
     logic_.paint(canvas);
 }
 

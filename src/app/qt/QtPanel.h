@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/Shell.h"
+#include "app/qt/QtCanvas.h"
 
 class QAbstractButton;
 
@@ -27,7 +28,7 @@ protected:
 
 private:
     MainWindow& logic_;
-    QImage sheet_;
+    SpriteCache sprites_;
     std::array<QAbstractButton*, 5> workpieceBoxes_{};
     std::array<QAbstractButton*, 4> areaButtons_{};
 };
