@@ -35,5 +35,21 @@ TEST(HelpMenu, CommandsAndCtrlDigitsAskTheShellForThePage) {
     EXPECT_TRUE(logic.isEnabled(cmdHelpPlant));
 }
 
+// The error box shows the message as specified, and one line of help below it where it has one.
+TEST(ErrorBoxHint, FollowsTheMessageOnALineOfItsOwn) {
+    Simulation sim;
+    FakeShell shell;
+    MainWindow logic(sim, shell);
+    const TempProgram tonr(program({"LD E0.0\nTON T5 30"}));
+    logic.loadProgram(tonr.path());
+    const TempProgram missing(program({"LD E0.0\n= A0.0", "LD E0.0\nTONX T37 30"}));
+    logic.loadProgram(missing.path());
+    ASSERT_EQ(shell.errors.size(), 2u);
+    EXPECT_EQ(shell.errors[0], "Fehler beim einlesen nahe Zeile 6: Der ausgewählte Zähler "
+                               "unterstützt nur die Funktion TONR\nHinweis: TON nimmt die Timer "
+                               "T32..T63 und T96..T127 (TONR: T0..T31 und T64..T95).");
+    EXPECT_EQ(shell.errors[1].find('\n'), std::string::npos) << "no hint, no extra line";
+}
+
 } // namespace
 } // namespace zok::test
