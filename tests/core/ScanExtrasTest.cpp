@@ -9,6 +9,7 @@
 #include "core/TestProgram.h"
 #include "instructions/OperationFactory.h"
 #include "operands/OperandParser.h"
+#include "support/AllocationCounter.h"
 
 namespace zok {
 namespace {
@@ -166,6 +167,23 @@ TEST(ForcesTest, ReplacingAndRefusing) {
     EXPECT_EQ(errorOf([&] { force(cpu, "SM0.0", ForceWidth::Bit, 1); }), forcedSystemBytes);
     EXPECT_FALSE(cpu.forces.isForced("MB32"));
     EXPECT_EQ(cpu.forces.entries().size(), 2u);
+}
+
+TEST(ForcesTest, WatchedAndForcedScansAllocateNothing) {
+    CPU cpu;
+    cpu.setProgram(program(blk(OrganizationBlock, "MAIN", net(push(1), call("SUB"))),
+                           blk(SubroutineBlock, "SUB", net(push(1)))));
+    cpu.reset();
+    cpu.powerFlow.watch();
+    force(cpu, "E0.0", ForceWidth::Bit, 1);
+    force(cpu, "A0.0", ForceWidth::Bit, 1);
+    force(cpu, "VD0", ForceWidth::Real, 0);
+    cpu.cycle();
+    EXPECT_EQ(test::allocationsDuring([&] {
+                  for (int i = 0; i < 100; ++i)
+                      cpu.cycle();
+              }),
+              0u);
 }
 
 TEST(ErrorPlaceTest, TheInnermostInstructionNamesThePlace) {
