@@ -1,6 +1,12 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/Commands.h"
+#include "cli/OutputFile.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/MessageHints.h"
@@ -12,12 +18,29 @@ void printHint(std::FILE* out, const std::string& message) {
     if (const char* hint = messageHint(message)) std::fprintf(out, "  %s\n", hint);
 }
 
+std::string withOpenReason(const std::string& message) {
+    const std::string head = "File ", tail = " not found\n";
+    if (message.size() <= head.size() + tail.size() || message.rfind(head, 0) != 0 ||
+        message.compare(message.size() - tail.size(), tail.size(), tail) != 0)
+        return message;
+    // The loader's text is fixed; the reason is asked of the system once more.
+    const std::string path =
+        message.substr(head.size(), message.size() - head.size() - tail.size());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+    if (fd >= 0) ::close(fd);
+    return error == 0 ? message : message + std::strerror(error) + "\n";
+}
+
 int reportLoadError(const std::string& program, const std::string& message) {
     // Some texts end in a line break of their own ("File ... not found"); print one, not two.
-    const bool ownBreak = !message.empty() && message.back() == '\n';
-    std::printf("%s: %s%s", program.c_str(), message.c_str(), ownBreak ? "" : "\n");
+    const std::string text = withOpenReason(message);
+    const bool ownBreak = !text.empty() && text.back() == '\n';
+    std::printf("%s: %s%s", program.c_str(), text.c_str(), ownBreak ? "" : "\n");
     printHint(stdout, message);
-    std::fflush(stdout);
+    flushOutput(stdout);
     return LoadFailed;
 }
 

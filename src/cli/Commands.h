@@ -23,4 +23,8 @@ int reportLoadError(const std::string& program, const std::string& message);
 // The line of help below a message that has one (messageHint), indented by two blanks.
 void printHint(std::FILE* out, const std::string& message);
 
+// MESSAGE, and when it is the loader's "File PATH not found", the system's reason why PATH did
+// not open ("Permission denied") on a line of its own after it.
+std::string withOpenReason(const std::string& message);
+
 } // namespace zok::cli

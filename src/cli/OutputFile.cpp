@@ -9,9 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/Commands.h"
+
 namespace zok::cli {
 
 namespace {
+
+// Why standard output first failed; stdio forgets it after the failed flush.
+int stdoutError = 0;
+
+std::string stdoutFailure(int error) {
+    return std::string("zoksim-cli: cannot write standard output: ") + std::strerror(error);
+}
 
 std::string failure(const std::string& path, int error) {
     return "zoksim-cli: cannot write '" + path + "': " + std::strerror(error);
@@ -44,12 +53,14 @@ std::string writeInPlace(const std::string& path, std::string_view content) {
 
 std::string writeOutputFile(const std::string& path, std::string_view content) {
     if (path == "-") {
-        if (!content.empty() &&
-            std::fwrite(content.data(), 1, content.size(), stdout) != content.size())
-            return std::string("zoksim-cli: cannot write standard output: ") + std::strerror(errno);
-        if (std::fflush(stdout) != 0)
-            return std::string("zoksim-cli: cannot write standard output: ") + std::strerror(errno);
-        return {};
+        const bool written =
+            std::fwrite(content.data(), 1, content.size(), stdout) == content.size() &&
+            std::fflush(stdout) == 0;
+        if (written) return {};
+        // Reported here, so not once more at the exit.
+        const int error = errno != 0 ? errno : EIO;
+        std::clearerr(stdout);
+        return stdoutFailure(error);
     }
 
     struct stat link {};
@@ -87,6 +98,23 @@ std::string writeOutputFile(const std::string& path, std::string_view content) {
         return failure(path, error);
     }
     return {};
+}
+
+void flushOutput(std::FILE* out) {
+    if (std::fflush(out) != 0 && out == stdout && stdoutError == 0) stdoutError = errno;
+}
+
+int finishStandardOutput(int code) {
+    const bool lost = std::ferror(stdout) != 0;
+    std::clearerr(stdout);
+    errno = 0;
+    int error = std::fflush(stdout) != 0 ? errno : 0;
+    if (error == 0 && lost) error = stdoutError != 0 ? stdoutError : EIO;
+    // A closed standard output that was never written to is no loss.
+    if (std::fclose(stdout) != 0 && error == 0 && errno != EBADF) error = errno;
+    if (error == 0) return code;
+    std::fprintf(stderr, "%s\n", stdoutFailure(error).c_str());
+    return BadUsage;
 }
 
 } // namespace zok::cli

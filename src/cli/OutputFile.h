@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -7,5 +8,12 @@ namespace zok::cli {
 // Writes CONTENT to PATH whole or not at all ("-": standard output); returns "" on success, else
 // the line for stderr ("zoksim-cli: cannot write 'PATH': REASON"), and the caller exits 2.
 std::string writeOutputFile(const std::string& path, std::string_view content);
+
+// fflush(OUT) that keeps the reason when standard output fails: stdio drops it with the bytes.
+void flushOutput(std::FILE* out);
+
+// At the exit: flushes and closes standard output; when anything written to it was lost, prints
+// "zoksim-cli: cannot write standard output: REASON" on stderr and returns 2, else CODE.
+int finishStandardOutput(int code);
 
 } // namespace zok::cli

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -51,10 +53,12 @@ ScenarioResult runScenario(const Scenario& s) {
     } catch (const CPUException& error) {
         // Some texts end in a line break of their own ("File ... not found").
         std::string message = error.message();
+        std::string shown = withOpenReason(message);
         if (!message.empty() && message.back() == '\n') message.pop_back();
-        std::fprintf(s.out, "%s: %s\n", s.program.c_str(), message.c_str());
+        if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        std::fprintf(s.out, "%s: %s\n", s.program.c_str(), shown.c_str());
         printHint(s.out, message);
-        std::fflush(s.out);
+        flushOutput(s.out);
         result.exitCode = LoadFailed;
         result.loadError = message;
         result.junitSuite = junitLoadError(suite, s.program, s.program + ": " + message);
@@ -72,7 +76,7 @@ ScenarioResult runScenario(const Scenario& s) {
     const TestReport& report = runner.report();
     if (report.hasTestLines()) {
         std::fputs((report.summary() + "\n").c_str(), s.out);
-        std::fflush(s.out);
+        flushOutput(s.out);
     }
     result.stopMessage = runner.stopMessage();
     result.hasTestLines = report.hasTestLines();
@@ -130,9 +134,11 @@ int runCommand(const std::vector<std::string>& args) {
         } else {
             std::error_code ec;
             // A folder opens like a file and reads as empty: it would pass as a script.
-            if (!std::filesystem::is_directory(s.script, ec)) file.open(s.script, std::ios::binary);
+            errno = std::filesystem::is_directory(s.script, ec) ? EISDIR : 0;
+            if (errno == 0) file.open(s.script, std::ios::binary);
             if (!file.is_open()) {
-                std::fprintf(stderr, "zoksim-cli: cannot open script '%s'\n", s.script.c_str());
+                std::fprintf(stderr, "zoksim-cli: cannot open script '%s': %s\n", s.script.c_str(),
+                             std::strerror(errno != 0 ? errno : ENOENT));
                 return BadUsage;
             }
             s.input = &file;

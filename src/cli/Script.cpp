@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "cli/Commands.h"
+#include "cli/OutputFile.h"
 #include "cli/ScriptItem.h"
+#include "cli/ScriptLines.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/MessageHints.h"
@@ -155,18 +157,30 @@ std::string caseName(const std::string& span) {
 } // namespace
 
 int ScriptRunner::run(std::istream& whole) {
-    std::istringstream script(watchForLadders(whole));
-    std::string line;
+    // Up to the first line that cannot be read; that one is reported where the run reaches it.
+    ScriptLines reader(whole);
+    std::string line, readable;
+    while (reader.next(line))
+        (readable += line) += '\n';
+    std::istringstream wholeReadable(std::move(readable));
+    std::istringstream script(watchForLadders(wholeReadable));
     int number = 0;
-    while (std::getline(script, line))
-        if (!runLine(++number, line)) break;
+    bool stopped = false;
+    while (!stopped && std::getline(script, line))
+        stopped = !runLine(++number, line);
     // The cases the stop leaves out are still named in the report, as skipped.
     while (std::getline(script, line)) {
         std::string span;
         const Words words = splitWords(line, &span);
         if (!words.empty() && words[0] == "test" && words.size() > 1) report_.skip(caseName(span));
     }
-    std::fflush(out_);
+    flushOutput(out_);
+    if (!stopped && !reader.error().empty()) {
+        stopMessage_ = "line " + std::to_string(reader.number()) + ": " + reader.error();
+        std::fputs((stopMessage_ + "\n").c_str(), err_);
+        report_.error(stopMessage_);
+        exitCode_ = BadUsage;
+    }
     return exitCode_;
 }
 
@@ -180,7 +194,7 @@ bool ScriptRunner::runLine(int number, const std::string& text) {
         dispatch(words);
         return true;
     } catch (const ScriptError& e) {
-        std::fflush(out_);
+        flushOutput(out_);
         std::fputs(withBreak(where + e.message).c_str(), err_);
         std::fflush(err_);
         exitCode_ = BadUsage;
@@ -195,7 +209,7 @@ bool ScriptRunner::runLine(int number, const std::string& text) {
         stopMessage_ = e.message;
         report_.error(where + "Fehler: " + e.message);
     } catch (const LoadError& e) {
-        lineOut(withBreak(e.program + ": " + e.message));
+        lineOut(withBreak(e.program + ": " + withOpenReason(e.message)));
         if (const char* hint = messageHint(e.message)) lineOut(std::string("  ") + hint + "\n");
         exitCode_ = LoadFailed;
         stopMessage_ = e.message;

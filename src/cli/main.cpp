@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/CommandHelp.h"
 #include "cli/Commands.h"
+#include "cli/OutputFile.h"
 
 namespace {
 
@@ -37,11 +39,12 @@ const char* const usage =
     "\n"
     "EXIT STATUS\n"
     "    0 success; 1 the program did not load, or an expectation failed;\n"
-    "    2 bad command line or bad script line; 3 an error while the program ran.\n";
+    "    2 bad command line or bad script line, or output that cannot be written;\n"
+    "    3 an error while the program ran, or out of memory.\n";
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int dispatch(int argc, char** argv) {
     using namespace zok::cli;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
@@ -69,4 +72,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zoksim-cli: unknown command '%s' (see zoksim-cli --help)\n",
                  command.c_str());
     return BadUsage;
+}
+
+int main(int argc, char** argv) {
+    int code;
+    try {
+        code = dispatch(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fputs("zoksim-cli: out of memory\n", stderr);
+        code = zok::cli::RunFailed;
+    }
+    return zok::cli::finishStandardOutput(code);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "cli/CliRun.h"
 #include "core/MessageHints.h"
@@ -95,11 +96,14 @@ TEST(CheckCommand, BadProgramsReportTheLoadError) {
 }
 
 TEST(CheckCommand, AFileThatCannotBeReadIsNotFound) {
-    for (const std::string& path : {fixtures + "/no-such-file.awl", fixtures + "/bad"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {fixtures + "/no-such-file.awl", "No such file or directory"},
+        {fixtures + "/bad", "Is a directory"}};
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         const CliResult r = cli("check '" + path + "'");
-        // The message brings its own line break; it is not doubled.
-        EXPECT_EQ(r.out, path + ": File " + path + " not found\n");
+        // The message brings its own line break; it is not doubled. The system's reason follows.
+        EXPECT_EQ(r.out, path + ": File " + path + " not found\n" + reason + "\n");
         EXPECT_EQ(r.code, 1);
     }
 }

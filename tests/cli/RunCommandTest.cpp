@@ -252,7 +252,7 @@ TEST_F(RunCli, ProgramThatDoesNotLoad) {
     EXPECT_EQ(r.code, 1);
 
     const CliResult missing = cli("run nothere.awl -", "print MB0\n");
-    EXPECT_EQ(missing.out, "nothere.awl: File nothere.awl not found\n");
+    EXPECT_EQ(missing.out, "nothere.awl: File nothere.awl not found\nNo such file or directory\n");
     EXPECT_EQ(missing.code, 1);
 }
 
@@ -261,12 +261,13 @@ TEST_F(RunCli, BadCommandLines) {
     EXPECT_EQ(cli("run").code, 2);
     EXPECT_EQ(cli("run '" + lamp + "' a b").code, 2);
     const CliResult noScript = cli("run '" + lamp + "' nothere.zok");
-    EXPECT_EQ(noScript.err, "zoksim-cli: cannot open script 'nothere.zok'\n");
+    EXPECT_EQ(noScript.err,
+              "zoksim-cli: cannot open script 'nothere.zok': No such file or directory\n");
     EXPECT_EQ(noScript.out, "");
     EXPECT_EQ(noScript.code, 2);
     // A folder opens like a file but has no lines: it must not pass as an empty script.
     const CliResult folder = cli("run '" + lamp + "' .");
-    EXPECT_EQ(folder.err, "zoksim-cli: cannot open script '.'\n");
+    EXPECT_EQ(folder.err, "zoksim-cli: cannot open script '.': Is a directory\n");
     EXPECT_EQ(folder.code, 2);
 }
 

@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"threeLineBreaks", "\n\n\n", {{T::Newline, "\n\n\n", 4}}},
         TokenCase{
             "blankLineSplitsTheRun", "\n  \n", {{T::Newline, "\n", 2}, {T::Newline, "\n", 3}}},
+        // An editor's byte-order mark before everything else is no token.
+        TokenCase{"byteOrderMark", "\xEF\xBB\xBFLD\n", {{T::Word, "LD", 1}, {T::Newline, "\n", 2}}},
+        TokenCase{"byteOrderMarkAlone", "\xEF\xBB\xBF", {}},
+        TokenCase{"byteOrderMarkBeforeALineBreak", "\xEF\xBB\xBF\n\n", {{T::Newline, "\n\n", 3}}},
         TokenCase{"umlautInComment",
                   "//Zähler \xE4\xF6\xFC\n",
                   {{T::Comment, "Zähler \xE4\xF6\xFC", 1}, {T::Newline, "\n", 2}}}),
@@ -186,7 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The Western code page, not Latin-1, below 0xA0; its five unused bytes keep their code.
         ErrorCase{"westernEuro", "LD E\x80", unexpected(1, "€")},
         ErrorCase{"westernQuote", "LD E\x84", unexpected(1, "„")},
-        ErrorCase{"westernUnused", "LD E\x81", unexpected(1, "\xC2\x81")}),
+        ErrorCase{"westernUnused", "LD E\x81", unexpected(1, "\xC2\x81")},
+        // A byte-order mark anywhere but at the start is a character like any other.
+        ErrorCase{"laterByteOrderMark", "LD\n\xEF\xBB\xBF", unexpected(2, "\xEF\xBB\xBF")},
+        ErrorCase{"secondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBF", unexpected(1, "\xEF\xBB\xBF")},
+        ErrorCase{"halfByteOrderMark", "\xEF\xBB", unexpected(1, "ï")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AwlScanner, EveryPunctuationOutsideTheWordCharactersIsUnexpected) {
