@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -40,23 +41,32 @@ struct Graded {
     bool passed() const { return line.rfind("passed", 0) == 0; }
 };
 
+// A program whose process gave no report: a run error, in the list and in the JUnit file.
+Graded withoutReport(const std::string& program, const std::string& why) {
+    Graded g;
+    g.line = "run error: " + why;
+    g.exitCode = RunFailed;
+    TestReport report(program);
+    report.check();
+    report.error(why);
+    g.suite = junitSuite(program, program, report);
+    return g;
+}
+
+Graded cannotStart(const std::string& program, int error) {
+    return withoutReport(program, std::string("cannot start a process: ") + std::strerror(error));
+}
+
 // The first line of a worker's output is its status, the rest its suite.
 Graded parseWorkerOutput(const std::string& program, const std::string& text, int status) {
-    Graded g;
+    // A process that died (a signal, no memory) has no report of its own.
+    if (WIFSIGNALED(status))
+        return withoutReport(program,
+                             "the run ended with signal " + std::to_string(WTERMSIG(status)));
     const std::size_t end = text.find('\n');
-    if (!WIFEXITED(status) || end == std::string::npos) {
-        // A process that died (a signal, no memory) has no report of its own.
-        const std::string why =
-            WIFSIGNALED(status) ? "the run ended with signal " + std::to_string(WTERMSIG(status))
-                                : std::string("the run ended without a report");
-        g.line = "run error: " + why;
-        g.exitCode = RunFailed;
-        TestReport report(program);
-        report.check();
-        report.error(why);
-        g.suite = junitSuite(program, program, report);
-        return g;
-    }
+    if (!WIFEXITED(status) || end == std::string::npos)
+        return withoutReport(program, "the run ended without a report");
+    Graded g;
     g.line = text.substr(0, end);
     g.suite = text.substr(end + 1);
     g.exitCode = WEXITSTATUS(status);
@@ -79,11 +89,12 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
                       const std::string& program) {
     int in[2];
     int out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) return parseWorkerOutput(program, "", -1);
+    if (::pipe2(in, O_CLOEXEC) != 0) return cannotStart(program, errno);
     if (::pipe2(out, O_CLOEXEC) != 0) {
+        const int error = errno;
         ::close(in[0]);
         ::close(in[1]);
-        return parseWorkerOutput(program, "", -1);
+        return cannotStart(program, error);
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -111,7 +122,7 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
     if (spawned != 0) {
         ::close(in[1]);
         ::close(out[0]);
-        return parseWorkerOutput(program, "", -1);
+        return cannotStart(program, spawned);
     }
 
     // The worker reads its whole script before it writes anything, so this cannot deadlock.
