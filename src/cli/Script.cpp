@@ -202,12 +202,16 @@ bool ScriptRunner::runLine(int number, const std::string& text) {
         report_.error(where + e.message);
     } catch (const RunError& e) {
         lineOut(withBreak(where + "Fehler: " + e.message));
-        if (e.place)
-            lineOut("  at " + program_ + ":" + std::to_string(e.place->line) + ": Netzwerk " +
-                    std::to_string(e.place->network) + ": " + e.place->instruction + "\n");
+        report_.error(where + "Fehler: " + e.message);
+        if (e.place) {
+            const std::string at = "  at " + program_ + ":" + std::to_string(e.place->line) +
+                                   ": Netzwerk " + std::to_string(e.place->network) + ": " +
+                                   e.place->instruction;
+            lineOut(at + "\n");
+            report_.appendToError(at);
+        }
         exitCode_ = RunFailed;
         stopMessage_ = e.message;
-        report_.error(where + "Fehler: " + e.message);
     } catch (const LoadError& e) {
         lineOut(withBreak(e.program + ": " + withOpenReason(e.message)));
         if (const char* hint = messageHint(e.message)) lineOut(std::string("  ") + hint + "\n");

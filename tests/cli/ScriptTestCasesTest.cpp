@@ -114,7 +114,11 @@ TEST_F(TestCases, ARunErrorIsAnErrorAndTheCasesAfterItAreSkipped) {
     const auto errors = cases[1]->all("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0]->attribute("message"), error);
-    EXPECT_EQ(errors[0]->text.rfind("line 4: expected VW0=5, got 0\n" + error, 0), 0u);
+    // The failures before the error, the error and its place, as printed.
+    const std::string place =
+        "  at " + (scripts / "runerror.awl").string() + ":8: Netzwerk 2: CALL SBR_MISSING";
+    EXPECT_EQ(errors[0]->text, "line 4: expected VW0=5, got 0\n" + error + "\n" + place);
+    EXPECT_NE(r.out.find(error + "\n" + place + "\n"), std::string::npos) << r.out;
     EXPECT_EQ(cases[2]->all("skipped").size(), 1u);
     EXPECT_EQ(cases[3]->all("skipped").size(), 1u);
     EXPECT_EQ(cases[3]->attribute("name"), "vier");
