@@ -128,13 +128,15 @@ inline constexpr const char* scriptProgram =
     "END_ORGANIZATION_BLOCK\n";
 
 // Whether the fuzzer lets a script line through. Loading files would read whatever the
-// machine holds, and a pass count of thousands is a long run, not a fault.
+// machine holds, `ladder` would write files anywhere, and a pass count (or a wait) of
+// thousands is a long run, not a fault.
 inline bool scriptLineAllowed(const std::string& line) {
     std::istringstream words(line);
-    std::string first, second;
-    words >> first >> second;
-    if (first == "load") return false;
+    std::string first, second, op, value, within, ms;
+    words >> first >> second >> op >> value >> within >> ms;
+    if (first == "load" || first == "ladder") return false;
     if (first == "pass" && second != "step" && second.size() > 2) return false;
+    if (first == "wait" && ms.size() > 2) return false;
     return true;
 }
 
