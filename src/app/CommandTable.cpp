@@ -9,6 +9,8 @@ namespace {
 constexpr std::array fileItems{
     MenuItem{cmdLoad, "&Laden\tF3"},
     MenuItem{cmdReload, "&Neu laden\tStrg+R"},
+    MenuItem{cmdRecentPrograms, "&Zuletzt geöffnet"},
+    MenuItem{cmdReloadOnSave, "Beim &Speichern neu laden"},
     MenuItem{0, nullptr},
     MenuItem{cmdLadderView, "&Debugansicht\tF2"},
     MenuItem{cmdBusView, "&ASI-Status\tF1"},

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -56,6 +57,8 @@ bool MainWindow::isEnabled(int id) const {
         return cpuWindow == nullptr;
     case cmdReload:
         return !programPath_.empty();
+    case cmdRecentPrograms:
+        return !recentPrograms.empty();
     case cmdAutomatic:
         return !automaticClock();
     case cmdManual:
@@ -66,8 +69,15 @@ bool MainWindow::isEnabled(int id) const {
     case cmdStep1000:
         return !automaticClock();
     default:
+        if (id >= cmdRecent1 && id <= cmdRecentLast)
+            return static_cast<std::size_t>(id - cmdRecent1) < recentPrograms.size();
         return true;
     }
+}
+
+std::optional<bool> MainWindow::isChecked(int id) const {
+    if (id == cmdReloadOnSave) return reloadOnSave;
+    return std::nullopt;
 }
 
 void MainWindow::command(int id) {
@@ -91,6 +101,10 @@ void MainWindow::execute(int id) {
         break;
     case cmdReload:
         reloadProgram();
+        break;
+    case cmdReloadOnSave:
+        reloadOnSave = !reloadOnSave;
+        shell_.storeSettings();
         break;
     case cmdSlower:
         if (slowdown < slowest) ++slowdown;
@@ -149,6 +163,8 @@ void MainWindow::execute(int id) {
         guarded(false, [&] { openView("CPU", std::make_unique<CPUInfo>(sim_.cpu()), cpuWindow); });
         break;
     default:
+        if (id >= cmdRecent1 && id <= cmdRecentLast)
+            loadRecent(static_cast<std::size_t>(id - cmdRecent1));
         break;
     }
 }
@@ -166,14 +182,41 @@ void MainWindow::singleStep() {
 
 bool MainWindow::loadProgram(const std::string& path) {
     programPath_ = path;
+    // Also after a failed load: the user fixes the file, saves, and it loads.
+    shell_.watchProgram(path);
     // The open views show the old program or the old state.
     closeViews();
-    return guarded(true, [&] {
+    bool loaded = guarded(true, [&] {
         sim_.load(path);
         loadedPath_ = path;
         runFlag = 1;
         runError_ = false;
     });
+    if (loaded) remember(path);
+    return loaded;
+}
+
+void MainWindow::programChanged() {
+    if (reloadOnSave) reloadProgram();
+}
+
+void MainWindow::remember(const std::string& path) {
+    std::erase(recentPrograms, path);
+    recentPrograms.insert(recentPrograms.begin(), path);
+    if (recentPrograms.size() > recentCount) recentPrograms.resize(recentCount);
+    shell_.storeSettings();
+}
+
+void MainWindow::loadRecent(std::size_t index) {
+    std::string path = recentPrograms[index]; // the list changes on the way
+    reopenKop_ = reopenAsi_ = reopenCpu_ = false;
+    if (loadProgram(path)) return;
+    // A program that is gone leaves the list; one that does not parse stays to be mended.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) {
+        std::erase(recentPrograms, path);
+        shell_.storeSettings();
+    }
 }
 
 void MainWindow::reloadProgram() {

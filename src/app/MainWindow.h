@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandTable.h"
 #include "app/PlantPanel.h"
@@ -24,6 +26,8 @@ public:
 
     // The state of the menu item, and of its key.
     bool isEnabled(int command) const;
+    // The mark of an option item; nothing for an item that is no option.
+    std::optional<bool> isChecked(int command) const;
     // A menu choice: runs the command if it is enabled now.
     void command(int command);
     // A key offered to the accelerators first; true when it is one (it is then used up,
@@ -37,6 +41,8 @@ public:
     // The last chosen program once more; the views that were open open again after it.
     void reloadProgram();
     const std::string& programPath() const noexcept { return programPath_; }
+    // The watched program changed on disk (an editor saved it).
+    void programChanged();
 
     // RUN, STOP, or FEHLER from an error that stopped the run until the run goes on.
     RunState runState() const noexcept;
@@ -56,8 +62,14 @@ public:
     InfoWnd* kopWindow = nullptr;
     InfoWnd* asiWindow = nullptr;
     InfoWnd* cpuWindow = nullptr;
+    // Kept between runs by the platform; the newest first.
+    std::vector<std::string> recentPrograms;
+    bool reloadOnSave = true;
+    static constexpr std::size_t recentCount = 5;
 
 private:
+    void loadRecent(std::size_t index);
+    void remember(const std::string& path);
     void execute(int command);
     void singleStep();
     void openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot);

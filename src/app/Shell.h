@@ -37,6 +37,10 @@ public:
     // A page of the documentation in a window of its own, or the about box (the commands of
     // the menu "Hilfe").
     virtual void showHelp(int command) = 0;
+    // Watch this program file and report changes on disk to MainWindow::programChanged.
+    virtual void watchProgram(const std::string& path) = 0;
+    // The recent programs or the reload option changed; keep them for the next start.
+    virtual void storeSettings() = 0;
 };
 
 } // namespace zok

@@ -42,6 +42,8 @@ public:
     }
     void setChecked(Control control, bool on) override { checks.push_back({control, on}); }
     void quit() override { ++quits; }
+    void watchProgram(const std::string& path) override { watched = path; }
+    void storeSettings() override { ++stores; }
     void showHelp(int command) override { helpShown.push_back(command); }
 
     InfoWnd* view(const std::string& title) {
@@ -56,6 +58,8 @@ public:
     int dialogs = 0;
     int invalidations = 0;
     int quits = 0;
+    std::string watched;
+    int stores = 0;
     std::vector<int> helpShown;
     std::vector<View> views;
     std::vector<std::pair<Control, bool>> checks;

@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "AppFakes.h"
 #include "app/MainWindow.h"
@@ -84,6 +86,71 @@ TEST_F(ReloadTest, LadenForgetsTheViewsOfAFailedReload) {
     window.command(cmdReload);
     EXPECT_EQ(window.asiWindow, nullptr);
     EXPECT_EQ(window.programPath(), other.path());
+}
+
+TEST_F(ReloadTest, ASavedProgramReloadsUnlessTheOptionIsOff) {
+    window.loadProgram(file.path());
+    EXPECT_EQ(shell.watched, file.path());
+    EXPECT_EQ(window.isChecked(cmdReloadOnSave), true);
+    EXPECT_EQ(window.isChecked(cmdReload), std::nullopt) << "no option";
+    rewrite(program({"LD SM0.0\nINCB MB1"}));
+    window.programChanged();
+    window.timerTick();
+    EXPECT_GT(memoryByte(1), 0);
+
+    int stores = shell.stores;
+    window.command(cmdReloadOnSave);
+    EXPECT_EQ(window.isChecked(cmdReloadOnSave), false);
+    EXPECT_EQ(shell.stores, stores + 1) << "kept for the next start";
+    rewrite(program({"LD SM0.0\nINCB MB2"}));
+    window.programChanged();
+    window.timerTick();
+    EXPECT_EQ(memoryByte(2), 0) << "the old program still runs";
+    window.command(cmdReload);
+    window.timerTick();
+    EXPECT_GT(memoryByte(2), 0) << "Neu laden works with the option off";
+}
+
+TEST_F(ReloadTest, AReloadOfARemovedProgramIsReported) {
+    window.loadProgram(file.path());
+    std::filesystem::remove(file.path());
+    window.programChanged();
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_NE(shell.errors[0].find(file.path()), std::string::npos) << shell.errors[0];
+    EXPECT_EQ(shell.watched, file.path()) << "still watched for its return";
+}
+
+TEST_F(ReloadTest, TheLastFiveLoadedProgramsNewestFirst) {
+    EXPECT_FALSE(window.isEnabled(cmdRecentPrograms));
+    EXPECT_FALSE(window.isEnabled(cmdRecent1));
+    std::vector<std::unique_ptr<TempProgram>> files;
+    for (int i = 0; i < 7; ++i) {
+        files.push_back(std::make_unique<TempProgram>(program({"LD SM0.0\nINCB MB0"})));
+        window.loadProgram(files.back()->path());
+    }
+    window.loadProgram(files[4]->path()); // again: moves to the front
+    std::vector<std::string> expected{files[4]->path(), files[6]->path(), files[5]->path(),
+                                      files[3]->path(), files[2]->path()};
+    EXPECT_EQ(window.recentPrograms, expected);
+    EXPECT_TRUE(window.isEnabled(cmdRecentPrograms));
+    EXPECT_TRUE(window.isEnabled(cmdRecentLast));
+
+    std::ofstream(files[3]->path(), std::ios::binary) << "broken";
+    window.command(cmdRecent1 + 3);
+    EXPECT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(window.recentPrograms, expected) << "a failed load adds nothing, the file stays";
+
+    std::filesystem::remove(files[6]->path());
+    window.command(cmdRecent1 + 1);
+    EXPECT_EQ(shell.errors.size(), 2u);
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(window.recentPrograms, expected) << "a program that is gone leaves the list";
+    EXPECT_FALSE(window.isEnabled(cmdRecentLast));
+
+    window.command(cmdRecent1 + 1);
+    EXPECT_EQ(window.programPath(), files[5]->path());
+    EXPECT_EQ(window.runFlag, 1);
+    EXPECT_EQ(window.recentPrograms.front(), files[5]->path());
 }
 
 } // namespace

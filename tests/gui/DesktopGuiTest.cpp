@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QWheelEvent>
+#include <filesystem>
 #include <fstream>
 
 #include "GuiFixture.h"
@@ -150,6 +151,73 @@ TEST_F(DesktopGuiTest, TheSpritesAreSmoothAtRatios1And2) {
                 light = light || at(x, y).lightness() > 200;
         EXPECT_TRUE(light) << "light digits on the dark display, ratio " << ratio;
     }
+}
+
+// As editors save: a new file renamed over the old one.
+void save(const std::string& path, const std::string& text) {
+    std::ofstream(path + ".tmp", std::ios::binary) << text;
+    std::filesystem::rename(path + ".tmp", path);
+}
+
+TEST_F(DesktopGuiTest, ASavedProgramIsReloadedAndItsViewsOpenAgain) {
+    loadFixture();
+    window.logic().command(cmdCPUView);
+    window.logic().command(cmdLadderView);
+    QtInfoWindow* oldLadder = viewWindow("KOP");
+    ASSERT_NE(oldLadder, nullptr);
+    oldLadder->move(140, 120);
+    QCoreApplication::processEvents();
+    QPoint where = oldLadder->pos();
+
+    save(program_.path(), program({"LD SM0.0\nINCB MB3", "LD SM0.0\nINCB MB4"}));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.cpu().mField->getByte(3) > 0, 5000);
+    EXPECT_EQ(window.logic().runFlag, 1);
+    QtInfoWindow* ladder = viewWindow("KOP");
+    ASSERT_NE(ladder, nullptr) << "the views open again";
+    EXPECT_NE(viewWindow("CPU"), nullptr);
+    EXPECT_EQ(window.viewWindows().size(), 2u);
+    EXPECT_EQ(ladder->pos(), where) << "where it stood";
+
+    // Saved again with an error: the box, and the run stops; mended: it runs again.
+    answerNextBox();
+    std::ofstream(program_.path(), std::ios::binary) << "ORGANIZATION_BLOCK OB1:MAIN\nBEGIN\n";
+    QTRY_VERIFY_WITH_TIMEOUT(boxCaption == "Fehler", 5000);
+    EXPECT_EQ(window.logic().runFlag, 0);
+    save(program_.path(), program({"LD SM0.0\nINCB MB5"}));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.cpu().mField->getByte(5) > 0, 5000);
+    EXPECT_EQ(window.viewWindows().size(), 2u);
+}
+
+TEST_F(DesktopGuiTest, RecentProgramsAndTheOptionOutliveTheWindow) {
+    loadFixture();
+    QAction* recent = menuAction(window.menuBar(), cmdRecentPrograms);
+    ASSERT_NE(recent, nullptr);
+    ASSERT_NE(recent->menu(), nullptr) << "a submenu";
+    EXPECT_EQ(recent->text(), QString::fromUtf8("&Zuletzt geöffnet"));
+    emit recent->menu()->aboutToShow();
+    QList<QAction*> items = recent->menu()->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.front()->text(), "&1 " + QFile::decodeName(program_.path().c_str()));
+
+    QAction* option = menuAction(window.menuBar(), cmdReloadOnSave);
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->isCheckable());
+    option->trigger();
+    EXPECT_FALSE(window.logic().reloadOnSave);
+    {
+        Simulation other;
+        QtMainWindow next(other);
+        EXPECT_EQ(next.logic().recentPrograms.front(), program_.path());
+        EXPECT_FALSE(next.logic().reloadOnSave);
+    }
+    option->trigger();
+    EXPECT_TRUE(window.logic().reloadOnSave);
+
+    TempProgram second(program({"LD SM0.0\nINCB MB6"}));
+    window.logic().loadProgram(second.path());
+    emit recent->menu()->aboutToShow();
+    recent->menu()->actions().at(1)->trigger(); // the first program again
+    EXPECT_EQ(window.logic().programPath(), program_.path());
 }
 
 } // namespace

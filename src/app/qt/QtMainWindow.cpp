@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "app/SpriteSheet.h"
+#include "app/qt/AppSettings.h"
 #include "app/qt/QtCanvas.h"
 #include "app/qt/QtHelpWindow.h"
 #include "app/qt/QtInfoWindow.h"
@@ -57,7 +58,11 @@ QtMainWindow::QtMainWindow(Simulation& simulation)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
-      logic_(simulation, *this) {
+      logic_(simulation, *this), watch_([this] {
+          logic_.programChanged();
+          refreshStatus();
+      }) {
+    readAppSettings(logic_);
     setWindowTitle(QStringLiteral("ZOK-Simulator"));
     setWindowIcon(appIcon());
     QPalette pal = palette();
@@ -106,9 +111,14 @@ void QtMainWindow::buildMenus() {
                 menu->addSeparator();
                 continue;
             }
+            if (item.command == cmdRecentPrograms) {
+                addRecentMenu(menu, item.text);
+                continue;
+            }
             QAction* action = menu->addAction(QString::fromUtf8(item.text));
             int id = item.command;
             action->setData(id);
+            action->setCheckable(logic_.isChecked(id).has_value());
             connect(action, &QAction::triggered, this, [this, id] {
                 logic_.command(id);
                 refreshStatus();
@@ -123,11 +133,41 @@ void QtMainWindow::buildMenus() {
             });
         });
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            for (QAction* action : menu->actions())
-                if (!action->isSeparator())
-                    action->setEnabled(logic_.isEnabled(action->data().toInt()));
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) continue;
+                action->setEnabled(logic_.isEnabled(action->data().toInt()));
+                if (std::optional<bool> on = logic_.isChecked(action->data().toInt()))
+                    action->setChecked(*on);
+            }
         });
     }
+}
+
+void QtMainWindow::addRecentMenu(QMenu* menu, const char* title) {
+    QMenu* recent = menu->addMenu(QString::fromUtf8(title));
+    recent->menuAction()->setData(cmdRecentPrograms);
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        for (std::size_t i = 0; i < logic_.recentPrograms.size(); ++i) {
+            QString path = QFile::decodeName(QByteArray::fromStdString(logic_.recentPrograms[i]));
+            QAction* action = recent->addAction(
+                QStringLiteral("&%1 %2").arg(i + 1).arg(path.replace('&', QStringLiteral("&&"))));
+            int id = cmdRecent1 + static_cast<int>(i);
+            action->setData(id);
+            connect(action, &QAction::triggered, this, [this, id] {
+                logic_.command(id);
+                refreshStatus();
+            });
+        }
+    });
+}
+
+void QtMainWindow::watchProgram(const std::string& path) {
+    watch_.watch(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+void QtMainWindow::storeSettings() {
+    writeAppSettings(logic_);
 }
 
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -185,12 +225,23 @@ void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {
     std::erase_if(views_, [](const QPointer<QtInfoWindow>& w) { return w.isNull(); });
     auto* window = new QtInfoWindow(QString::fromUtf8(title), std::move(view), windowIcon());
     views_.emplace_back(window);
+    if (auto at = reopenAt_.find(window->windowTitle()); at != reopenAt_.end()) {
+        // Back where it was, and the window the user works in keeps the keys.
+        window->restoreGeometry(at->second);
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        reopenAt_.erase(at);
+    }
     window->show();
 }
 
 void QtMainWindow::closeView(InfoWnd& view) {
     for (QPointer<QtInfoWindow>& w : views_)
-        if (w && w->view() == &view) w->destroyView();
+        if (w && w->view() == &view) {
+            reopenAt_[w->windowTitle()] = w->saveGeometry();
+            w->destroyView();
+        }
+    // A reload opens its views again at once; a view opened later is a new one.
+    QTimer::singleShot(0, this, [this] { reopenAt_.clear(); });
 }
 
 void QtMainWindow::closeAllViews() {

@@ -2,12 +2,14 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "app/MainWindow.h"
 #include "app/Shell.h"
 #include "app/qt/FrameGate.h"
+#include "app/qt/ProgramWatch.h"
 
 namespace zok {
 
@@ -40,6 +42,8 @@ public:
     void setChecked(Control control, bool on) override;
     void quit() override;
     void showHelp(int command) override;
+    void watchProgram(const std::string& path) override;
+    void storeSettings() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +51,7 @@ protected:
 
 private:
     void buildMenus();
+    void addRecentMenu(QMenu* menu, const char* title);
     void closeAllViews();
 
     MainWindow logic_;
@@ -57,6 +62,9 @@ private:
     QTimer statusTimer_;
     std::vector<QPointer<QtInfoWindow>> views_;
     QPointer<QtHelpWindow> help_;
+    ProgramWatch watch_;
+    // Where the views closed for a reload stood, for the same views opened right after it.
+    std::map<QString, QByteArray> reopenAt_;
 };
 
 QIcon appIcon();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <sys/resource.h>
@@ -40,6 +41,7 @@ protected:
 } // namespace
 
 int main(int argc, char** argv) {
+    QStandardPaths::setTestModeEnabled(true); // the user's recent programs stay as they are
     QApplication app(argc, argv);
     zok::useGermanDialogs(app);
     if (argc < 2) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -91,6 +92,7 @@ QImage labelledPanel(QWidget& panel) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QStandardPaths::setTestModeEnabled(true); // the user's recent programs stay as they are
     QApplication app(argc, argv);
     zok::useGermanDialogs(app);
     if (argc != 3 && argc != 4) {
