@@ -15,6 +15,7 @@ constexpr std::array fileItems{
     MenuItem{cmdLadderView, "&Debugansicht\tF2"},
     MenuItem{cmdBusView, "&ASI-Status\tF1"},
     MenuItem{cmdCPUView, "&CPU-Status\tF4"},
+    MenuItem{cmdVariableTable, "&Variablentabelle\tF11"},
     MenuItem{0, nullptr},
     MenuItem{cmdQuit, "&Beenden"},
 };
@@ -43,6 +44,10 @@ constexpr std::array helpItems{
     MenuItem{cmdAbout, "Über ZOK-&Simulator"},
 };
 
+constexpr std::array ladderItems{
+    MenuItem{cmdPowerFlow, "&Stromfluss\tStrg+E"},
+};
+
 const std::array menuTable{
     Menu{"&Datei", fileItems},
     Menu{"&Timer", timerItems},
@@ -64,8 +69,10 @@ constexpr std::array acceleratorTable{
     Accelerator{{0, 8}, cmdStep100},
     Accelerator{{0, 9}, cmdStep1000},
     Accelerator{{0, 10}, cmdStop},
+    Accelerator{{0, 11}, cmdVariableTable},
     Accelerator{{0, 12}, cmdReset},
     Accelerator{{'R', 0, true}, cmdReload},
+    Accelerator{{'E', 0, true}, cmdPowerFlow},
     Accelerator{{'1', 0, true}, cmdHelpInstructions},
     Accelerator{{'2', 0, true}, cmdHelpPlant},
     Accelerator{{'3', 0, true}, cmdHelpCli},
@@ -75,6 +82,10 @@ constexpr std::array acceleratorTable{
 
 std::span<const Menu> menus() {
     return menuTable;
+}
+
+std::span<const MenuItem> ladderViewItems() {
+    return ladderItems;
 }
 
 std::span<const Accelerator> accelerators() {

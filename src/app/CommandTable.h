@@ -29,6 +29,8 @@ enum Command : int {
     cmdRecentPrograms = 129, // the submenu; its items are cmdRecent1 + i
     cmdRecent1 = 130,
     cmdRecentLast = 134,
+    cmdVariableTable = 140,
+    cmdPowerFlow = 141,        // a view option of the window "KOP", in its context menu
     cmdHelpInstructions = 150, // the menu "Hilfe": the documentation's pages, and the about box
     cmdHelpPlant = 151,
     cmdHelpCli = 152,
@@ -47,6 +49,9 @@ struct Menu {
 };
 
 std::span<const Menu> menus();
+
+// The context menu of the view "KOP".
+std::span<const MenuItem> ladderViewItems();
 
 // A key as the accelerators see it: a typed character, or a function key 1..12. With Ctrl
 // held, the character is the key's letter in upper case or its digit; a Ctrl stroke never

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "app/LadderView.h"
+#include "app/VariableTableView.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/MessageHints.h"
@@ -13,7 +15,7 @@
 #include "sim/Simulation.h"
 #include "views/CPUInfo.h"
 #include "views/InfoWnd.h"
-#include "views/KOPNet.h"
+#include "views/VariableTable.h"
 
 namespace zok {
 
@@ -28,7 +30,9 @@ bool automaticClock() {
 } // namespace
 
 MainWindow::MainWindow(Simulation& simulation, Shell& shell)
-    : panel(simulation.target(), shell), sim_(simulation), shell_(shell) {
+    : panel(simulation.target(), shell),
+      variables(std::make_unique<VariableTable>(simulation.cpu())), sim_(simulation),
+      shell_(shell) {
     sim_.timeScans = true;
 }
 
@@ -36,6 +40,7 @@ MainWindow::~MainWindow() {
     // Views that outlive the logic must not clear variables that are gone.
     for (InfoWnd* view : {kopWindow, asiWindow, cpuWindow})
         if (view != nullptr) view->handleSlot = nullptr;
+    if (tableWindow != nullptr) tableWindow->handleSlot = nullptr;
 }
 
 bool MainWindow::isEnabled(int id) const {
@@ -55,6 +60,8 @@ bool MainWindow::isEnabled(int id) const {
         return asiWindow == nullptr;
     case cmdCPUView:
         return cpuWindow == nullptr;
+    case cmdVariableTable:
+        return tableWindow == nullptr;
     case cmdReload:
         return !programPath_.empty();
     case cmdRecentPrograms:
@@ -77,6 +84,7 @@ bool MainWindow::isEnabled(int id) const {
 
 std::optional<bool> MainWindow::isChecked(int id) const {
     if (id == cmdReloadOnSave) return reloadOnSave;
+    if (id == cmdPowerFlow) return powerFlowShown;
     return std::nullopt;
 }
 
@@ -123,7 +131,7 @@ void MainWindow::execute(int id) {
         break;
     case cmdContinue:
         runFlag = 1;
-        runError_ = false;
+        leaveErrorState();
         break;
     case cmdStop:
         runFlag = 0;
@@ -135,7 +143,7 @@ void MainWindow::execute(int id) {
         openLadderView();
         break;
     case cmdReset:
-        if (guarded(false, [&] { sim_.reset(); })) runError_ = false;
+        if (guarded(false, [&] { sim_.reset(); })) leaveErrorState();
         break;
     case cmdAutomatic:
         manualClock = -1;
@@ -162,6 +170,15 @@ void MainWindow::execute(int id) {
     case cmdCPUView:
         guarded(false, [&] { openView("CPU", std::make_unique<CPUInfo>(sim_.cpu()), cpuWindow); });
         break;
+    case cmdVariableTable: {
+        auto view = std::make_unique<VariableTableView>(*variables, shell_, &tableWindow);
+        tableWindow = view.get();
+        shell_.openVariableTable(std::move(view));
+        break;
+    }
+    case cmdPowerFlow:
+        togglePowerFlow();
+        break;
     default:
         if (id >= cmdRecent1 && id <= cmdRecentLast)
             loadRecent(static_cast<std::size_t>(id - cmdRecent1));
@@ -176,7 +193,7 @@ void MainWindow::timerTick() {
 
 void MainWindow::singleStep() {
     if (!guarded(true, [&] { sim_.singleStep(); })) return;
-    runError_ = false;
+    leaveErrorState();
     shell_.invalidate();
 }
 
@@ -238,10 +255,37 @@ void MainWindow::openView(const char* title, std::unique_ptr<InfoDraw> content, 
 
 void MainWindow::openLadderView() {
     guarded(false, [&] {
-        auto net = std::make_unique<KOPNet>();
-        net->build(sim_.cpu().program.get());
-        openView("KOP", std::move(net), kopWindow);
+        openView("KOP", std::make_unique<LadderView>(sim_.cpu(), powerFlowShown), kopWindow);
     });
+}
+
+LadderView* MainWindow::ladderView() const {
+    return kopWindow != nullptr ? static_cast<LadderView*>(kopWindow->content.get()) : nullptr;
+}
+
+void MainWindow::togglePowerFlow() {
+    powerFlowShown = !powerFlowShown;
+    if (LadderView* ladder = ladderView()) {
+        ladder->showPowerFlow(powerFlowShown);
+        kopWindow->timer(); // the repaint
+    }
+}
+
+void MainWindow::showErrorPlace(const ErrorPlace& place) {
+    LadderView* ladder = ladderView();
+    if (ladder == nullptr) return;
+    ladder->markNetwork(place.networkIndex);
+    int top = ladder->networkTop(place.networkIndex, kopWindow->charWidth, kopWindow->lineHeight);
+    if (top >= 0) kopWindow->scroll(ScrollAxis::Vertical, ScrollRequest::ThumbPosition, top);
+    kopWindow->timer();
+}
+
+void MainWindow::leaveErrorState() {
+    runError_ = false;
+    if (LadderView* ladder = ladderView(); ladder && ladder->markedNetwork() >= 0) {
+        ladder->markNetwork(-1);
+        kopWindow->timer();
+    }
 }
 
 void MainWindow::closeViews() {
@@ -257,8 +301,13 @@ RunState MainWindow::runState() const noexcept {
 }
 
 StatusTexts MainWindow::statusTexts(std::int64_t nowMicros) {
-    RunSnapshot run{loadedPath_,        runState(), manualClock, slowdown, sim_.scans,
-                    sim_.lastScanNanos, 0};
+    RunSnapshot run{loadedPath_,
+                    runState(),
+                    manualClock,
+                    slowdown,
+                    sim_.scans,
+                    sim_.lastScanNanos,
+                    static_cast<int>(sim_.cpu().forces.entries().size())};
     return status_.texts(run, nowMicros);
 }
 
@@ -280,11 +329,13 @@ void MainWindow::clicked(Control control) {
 
 template <class Action> bool MainWindow::guarded(bool stopsRun, Action&& action) {
     std::string message;
+    std::optional<ErrorPlace> place;
     try {
         action();
         return true;
     } catch (const CPUException& e) {
         message = e.message();
+        place = e.place();
     } catch (const std::exception& e) {
         message = e.what();
     }
@@ -293,7 +344,13 @@ template <class Action> bool MainWindow::guarded(bool stopsRun, Action&& action)
         runFlag = 0;
         runError_ = true;
     }
-    if (const char* hint = messageHint(message)) message += std::string("\n") + hint;
+    const char* hint = messageHint(message);
+    // The place right below the system's text, the hint last.
+    if (place) {
+        message += "\n" + describePlace(*place);
+        showErrorPlace(*place);
+    }
+    if (hint) message += std::string("\n") + hint;
     shell_.showError(message);
     return false;
 }

@@ -12,7 +12,11 @@ namespace zok {
 
 class InfoDraw;
 class InfoWnd;
+class LadderView;
 class Simulation;
+class VariableTable;
+class VariableTableView;
+struct ErrorPlace;
 
 // The main window without a toolkit: run control, commands, loading, views and the error
 // display, with the plant panel in its client area. The platform calls in through the
@@ -66,6 +70,14 @@ public:
     std::vector<std::string> recentPrograms;
     bool reloadOnSave = true;
     static constexpr std::size_t recentCount = 5;
+    VariableTableView* tableWindow = nullptr;
+
+    // The rows of the Variablentabelle; they outlive its window.
+    std::unique_ptr<VariableTable> variables;
+    // The view option of "KOP": power flow, on until the user turns it off.
+    bool powerFlowShown = true;
+    // The content of the open view "KOP", or null.
+    LadderView* ladderView() const;
 
 private:
     void loadRecent(std::size_t index);
@@ -75,6 +87,11 @@ private:
     void openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot);
     void closeViews();
     void openLadderView();
+    void togglePowerFlow();
+    // The ladder view, when open, scrolls to the failing network and frames it.
+    void showErrorPlace(const ErrorPlace& place);
+    // The run goes on: FEHLER and the frame of the failing network go.
+    void leaveErrorState();
     // Runs the action; an error is shown, and stops the run first when it says so.
     template <class Action> bool guarded(bool stopsRun, Action&& action);
 

@@ -6,6 +6,7 @@
 namespace zok {
 
 class InfoWnd;
+class VariableTableView;
 
 enum class ControlKind { Group, WorkpieceBox, AreaButton };
 
@@ -30,6 +31,9 @@ public:
     virtual void openView(const char* title, std::unique_ptr<InfoWnd> view) = 0;
     // Destroys the view's window; the view clears its handle variable on the way.
     virtual void closeView(InfoWnd& view) = 0;
+    // Shows the window "Variablentabelle", which owns the view from now on. Without a window
+    // of its own the view goes at once.
+    virtual void openVariableTable(std::unique_ptr<VariableTableView> view) { (void)view; }
     // Sets a mark; the controls never change their marks themselves.
     virtual void setChecked(Control control, bool on) = 0;
     // Closes the main window, which ends the application.

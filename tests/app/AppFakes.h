@@ -12,6 +12,7 @@
 #include "app/Canvas.h"
 #include "app/Shell.h"
 #include "app/SpriteSheet.h"
+#include "app/VariableTableView.h"
 #include "core/Ticks.h"
 #include "views/InfoWnd.h"
 
@@ -41,6 +42,9 @@ public:
         std::erase_if(views, [&](const View& v) { return v.view.get() == &view; });
     }
     void setChecked(Control control, bool on) override { checks.push_back({control, on}); }
+    void openVariableTable(std::unique_ptr<VariableTableView> view) override {
+        table = std::move(view);
+    }
     void quit() override { ++quits; }
     void watchProgram(const std::string& path) override { watched = path; }
     void storeSettings() override { ++stores; }
@@ -62,6 +66,7 @@ public:
     int stores = 0;
     std::vector<int> helpShown;
     std::vector<View> views;
+    std::unique_ptr<VariableTableView> table;
     std::vector<std::pair<Control, bool>> checks;
 };
 

@@ -11,6 +11,8 @@ const MenuItem* item(int command) {
     for (const Menu& m : menus())
         for (const MenuItem& i : m.items)
             if (i.command == command) return &i;
+    for (const MenuItem& i : ladderViewItems())
+        if (i.command == command) return &i;
     return nullptr;
 }
 
@@ -27,7 +29,8 @@ TEST(CommandTableTest, EveryKeyIsTheOneItsMenuItemNames) {
         EXPECT_TRUE(text.ends_with("\t" + name)) << text;
         EXPECT_EQ(acceleratorCommand(a.key), a.command) << text;
     }
-    EXPECT_EQ(acceleratorCommand({0, 11}), std::nullopt);
+    EXPECT_EQ(acceleratorCommand({0, 11}), cmdVariableTable);
+    EXPECT_EQ(acceleratorCommand({'E', 0, true}), cmdPowerFlow);
     EXPECT_EQ(acceleratorCommand({'a', 0}), std::nullopt);
     EXPECT_EQ(acceleratorCommand({'-', 3}), cmdLoad) << "a function key is matched on its number";
 }

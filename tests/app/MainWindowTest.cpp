@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, ManualClockSteps) {
 
 TEST_F(MainWindowTest, KeysThatAreNoAcceleratorsAreNotUsedUp) {
     EXPECT_FALSE(window.accelerator({'e', 0}));
-    EXPECT_FALSE(window.accelerator({0, 11}));
+    EXPECT_FALSE(window.accelerator({0, 11, true}));
     EXPECT_FALSE(window.accelerator({'\0', 0}));
 }
 

@@ -1,8 +1,17 @@
 // What the window adds to show the program at work: the status bar and the lit sensor marks.
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <set>
 
 #include "GuiFixture.h"
+#include "app/LadderView.h"
 #include "app/qt/QtStatusBar.h"
+#include "app/qt/QtVariableTableWindow.h"
+#include "core/CPU.h"
+#include "core/CPUException.h"
 #include "core/Ticks.h"
 #include "plant/Target.h"
 
@@ -65,6 +74,142 @@ TEST_F(SeeingTheProgramGuiTest, ASensorMarkLightsWhileItsSensorSeesTheWorkpiece)
     t.position = 0;
     t.update();
     EXPECT_EQ(pixel(grabPanel(), 642, 149), black);
+}
+
+} // namespace
+} // namespace zok::test
+
+namespace zok::test {
+namespace {
+
+class PowerFlowGuiTest : public GuiTest {
+protected:
+    QtInfoWindow& openLadder() {
+        window.logic().command(cmdLadderView);
+        QtInfoWindow* w = viewWindow("KOP");
+        EXPECT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        return *w;
+    }
+    QImage picture(QtInfoWindow& w) { return w.viewport()->grab().toImage(); }
+    // The colours along the wire right of network 1's contact, in the window's pixels: the
+    // wire's line and the line below it, as a pen two pixels wide may take either.
+    std::set<QRgb> contactWire(QtInfoWindow& w) {
+        const int cw = w.view()->charWidth, lh = w.view()->lineHeight;
+        QImage image = picture(w);
+        std::set<QRgb> seen;
+        for (int y = 8 * lh - 1; y <= 8 * lh + 1; ++y)
+            seen.insert(image.pixel(1 + 17 * cw, y));
+        return seen;
+    }
+};
+
+const QRgb powerGreen = qRgb(0, 160, 0), black = qRgb(0, 0, 0);
+
+TEST_F(PowerFlowGuiTest, APoweredRungIsGreenAndAnUnpoweredOneBlack) {
+    loadFixture();
+    QtInfoWindow& view = openLadder();
+    runFor(20);
+    EXPECT_EQ(contactWire(view).count(powerGreen), 0u) << "E0.0 is off";
+    EXPECT_EQ(contactWire(view).count(black), 1u);
+
+    QTest::keyClick(&window.panel(), Qt::Key_0);
+    runFor(20);
+    EXPECT_EQ(contactWire(view).count(powerGreen), 1u) << "E0.0 is on";
+    EXPECT_EQ(contactWire(view).count(black), 0u);
+    QImage lit = picture(view);
+    EXPECT_EQ(lit.pixel(1, 6 * view.view()->lineHeight), black) << "the rail keeps its black";
+
+    // The option off gives the plain picture: black, one pixel wide.
+    QTest::keyClick(&view, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), false);
+    EXPECT_EQ(contactWire(view).count(powerGreen), 0u);
+    EXPECT_FALSE(sim.cpu().powerFlow.active());
+}
+
+TEST_F(PowerFlowGuiTest, AnErrorBoxNamesTheNetworkAndTheLadderFramesIt) {
+    TempProgram failing(program({"LD SM0.0\nINCB MB0", "LD SM0.0\nINCB MB1",
+                                 "LD E0.0\nCALL SBR_MISSING", "LD SM0.0\nINCB MB2"}));
+    window.logic().loadProgram(failing.path());
+    QtInfoWindow& view = openLadder();
+    view.resize(640, 200);
+    QCoreApplication::processEvents();
+    answerNextBox();
+    QTest::keyClick(&window.panel(), Qt::Key_0);
+    runFor(50);
+    EXPECT_EQ(boxCaption, "Fehler");
+    EXPECT_TRUE(boxText.endsWith("\nNetzwerk 3 (OB1), Zeile 11: CALL SBR_MISSING"))
+        << boxText.toStdString();
+
+    const int top =
+        window.logic().ladderView()->networkTop(2, view.view()->charWidth, view.view()->lineHeight);
+    EXPECT_EQ(view.verticalScrollBar()->value(), top) << "network 3 at the top";
+    QImage framed = picture(view);
+    bool red = false;
+    for (int y = 0; y < 5; ++y)
+        red = red || framed.pixel(100, y) == qRgb(200, 0, 0);
+    EXPECT_TRUE(red) << "the frame's top edge";
+
+    QTest::keyClick(&window.panel(), Qt::Key_0);
+    QTest::keyClick(&window.panel(), Qt::Key_F5);
+    red = false;
+    framed = picture(view);
+    for (int y = 0; y < 5; ++y)
+        red = red || framed.pixel(100, y) == qRgb(200, 0, 0);
+    EXPECT_FALSE(red) << "gone once the run goes on";
+}
+
+TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
+    loadFixture();
+    QtInfoWindow& ladder = openLadder();
+    QTest::keyClick(&window.panel(), Qt::Key_F11);
+    QtVariableTableWindow* table = window.variableTableWindow();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(window.logic().isEnabled(cmdVariableTable));
+    QTest::keyClick(&window.panel(), Qt::Key_0); // Swt0 on: Led0 lights
+    runFor(20);
+    const int cw = ladder.view()->charWidth, lh = ladder.view()->lineHeight;
+    // The contact's value and what stands right of it.
+    auto valueArea = [&] { return picture(ladder).copy(1 + 13 * cw, 6 * lh, 6 * cw, lh); };
+    QImage unforced = valueArea();
+
+    QTest::keyClicks(table->findChild<QLineEdit*>("operand"), "E0.0");
+    QTest::mouseClick(table->findChild<QPushButton*>("add"), Qt::LeftButton);
+    QTest::keyClicks(table->findChild<QLineEdit*>("value"), "1");
+    QTest::mouseClick(table->findChild<QPushButton*>("force"), Qt::LeftButton);
+    auto* rows = table->findChild<QTableWidget*>("rows");
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->item(0, 0)->text(), "E0.0");
+    EXPECT_EQ(rows->item(0, 2)->text(), "1 F");
+    window.refreshStatus(); // as its timer does
+    EXPECT_EQ(window.status().texts()[5], "Forciert: 1");
+
+    QTest::keyClick(&window.panel(), Qt::Key_0); // Swt0 off: the force holds
+    runFor(20);
+    EXPECT_EQ(sim.target().localInputs[0], 0);
+    EXPECT_EQ(sim.cpu().eField->getBit(0, 0), 1);
+    EXPECT_EQ(pixel(grabPanel(), 10 + 70 * 7 + 31, 161), QColor(255, 0, 0)) << "Led0 still lit";
+    EXPECT_NE(valueArea(), unforced) << "the F beside the value";
+
+    QTest::mouseClick(table->findChild<QPushButton*>("unforce"), Qt::LeftButton);
+    runFor(20);
+    EXPECT_EQ(pixel(grabPanel(), 10 + 70 * 7 + 31, 161), QColor(192, 192, 192));
+    table->refresh(); // as its timer does
+    EXPECT_EQ(rows->item(0, 2)->text(), "0");
+
+    // A refusal shows the system's text and adds nothing.
+    answerNextBox();
+    QLineEdit* operand = table->findChild<QLineEdit*>("operand");
+    operand->clear();
+    QTest::keyClicks(operand, "M40.0");
+    QTest::keyClick(operand, Qt::Key_Return);
+    EXPECT_TRUE(boxText.startsWith(QString::fromUtf8(translate("Out of field read"))))
+        << boxText.toStdString();
+    EXPECT_EQ(rows->rowCount(), 1);
+
+    table->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.logic().isEnabled(cmdVariableTable));
 }
 
 } // namespace

@@ -56,11 +56,28 @@ ViewFont createFont() {
 }
 
 void MyKOPDraw::line(int x1, int y1, int x2, int y2) {
+    if (coloured_ && (!holdsLinePen_ || penChanged_)) {
+        painter_.setPen(linePen_);
+        holdsLinePen_ = true;
+        penChanged_ = false;
+    }
     painter_.drawLine(originX_ + x1, originY_ + y1, originX_ + x2, originY_ + y2);
 }
 
 void MyKOPDraw::text(int x, int y, const char* s) {
+    if (holdsLinePen_) {
+        painter_.setPen(Qt::black);
+        holdsLinePen_ = false;
+    }
     painter_.drawText(originX_ + x, originY_ + y + ascent_, decode(s));
+}
+
+// The painter draws texts with its pen too, and they keep their black: the line pen is set
+// only when a line follows. Until a pen is asked for, the painter's black serves both.
+void MyKOPDraw::setPen(const Pen& pen) {
+    coloured_ = true;
+    linePen_ = QPen(QColor(pen.red, pen.green, pen.blue), pen.width);
+    penChanged_ = true;
 }
 
 bool MyKOPDraw::visibleRect(VisibleRect& r) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QPen>
 #include <QRect>
 
 #include "views/KOPDraw.h"
@@ -30,6 +31,7 @@ public:
     int lineHeight() override { return lineHeight_; }
     void line(int x1, int y1, int x2, int y2) override;
     void text(int x, int y, const char* s) override;
+    void setPen(const Pen& pen) override;
     bool visibleRect(VisibleRect& r) override;
 
 private:
@@ -40,6 +42,10 @@ private:
     QPainter& painter_;
     int ascent_;
     QRect visible_; // in window pixels
+    QPen linePen_;
+    bool coloured_ = false;     // a pen was set since the surface began
+    bool penChanged_ = false;   // linePen_ is newer than what the painter got
+    bool holdsLinePen_ = false; // the painter holds a line pen rather than the text's black
 };
 
 } // namespace zok

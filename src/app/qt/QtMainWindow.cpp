@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <chrono>
+#include <cstring>
 
 #include "app/SpriteSheet.h"
 #include "app/qt/AppSettings.h"
@@ -17,6 +18,7 @@
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtPanel.h"
 #include "app/qt/QtStatusBar.h"
+#include "app/qt/QtVariableTableWindow.h"
 #include "views/InfoWnd.h"
 
 namespace zok {
@@ -99,6 +101,7 @@ QtMainWindow::~QtMainWindow() {
     for (QPointer<QtInfoWindow>& w : views_)
         delete w.data();
     delete help_.data();
+    delete table_.data();
 }
 
 void QtMainWindow::buildMenus() {
@@ -231,7 +234,38 @@ void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         reopenAt_.erase(at);
     }
+    if (std::strcmp(title, "KOP") == 0) addViewMenu(*window, ladderViewItems());
     window->show();
+}
+
+void QtMainWindow::addViewMenu(QtInfoWindow& window, std::span<const MenuItem> items) {
+    QWidget* area = window.viewport();
+    area->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(area, &QWidget::customContextMenuRequested, &window, [this, area, items](QPoint at) {
+        QMenu menu;
+        for (const MenuItem& item : items) {
+            QAction* action = menu.addAction(QString::fromUtf8(item.text));
+            std::optional<bool> on = logic_.isChecked(item.command);
+            action->setCheckable(on.has_value());
+            action->setChecked(on.value_or(false));
+            action->setEnabled(logic_.isEnabled(item.command));
+            const int id = item.command;
+            connect(action, &QAction::triggered, this, [this, id] {
+                logic_.command(id);
+                refreshStatus();
+            });
+        }
+        menu.exec(area->mapToGlobal(at));
+    });
+}
+
+void QtMainWindow::openVariableTable(std::unique_ptr<VariableTableView> view) {
+    table_ = new QtVariableTableWindow(std::move(view), windowIcon());
+    table_->show();
+}
+
+QtVariableTableWindow* QtMainWindow::variableTableWindow() const {
+    return table_ && table_->view() != nullptr ? table_.data() : nullptr;
 }
 
 void QtMainWindow::closeView(InfoWnd& view) {
@@ -247,6 +281,7 @@ void QtMainWindow::closeView(InfoWnd& view) {
 void QtMainWindow::closeAllViews() {
     for (QPointer<QtInfoWindow>& w : views_)
         if (w) w->destroyView();
+    if (table_) table_->destroyView();
 }
 
 void QtMainWindow::setChecked(Control control, bool on) {

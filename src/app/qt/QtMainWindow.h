@@ -17,6 +17,7 @@ class QtInfoWindow;
 class QtHelpWindow;
 class QtPanel;
 class QtStatusBar;
+class QtVariableTableWindow;
 class Simulation;
 
 // The main window "ZOK-Simulator": menus, the 1 ms timer, the keys of the whole application,
@@ -33,12 +34,15 @@ public:
     void refreshStatus();
     // The open view windows.
     std::vector<QtInfoWindow*> viewWindows() const;
+    // The open window "Variablentabelle", or null.
+    QtVariableTableWindow* variableTableWindow() const;
 
     void showError(const std::string& text) override;
     std::optional<std::string> askProgramFile() override;
     void invalidate() override;
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
     void closeView(InfoWnd& view) override;
+    void openVariableTable(std::unique_ptr<VariableTableView> view) override;
     void setChecked(Control control, bool on) override;
     void quit() override;
     void showHelp(int command) override;
@@ -53,6 +57,8 @@ private:
     void buildMenus();
     void addRecentMenu(QMenu* menu, const char* title);
     void closeAllViews();
+    // A context menu of checkable options on a view, such as power flow on "KOP".
+    void addViewMenu(QtInfoWindow& window, std::span<const MenuItem> items);
 
     MainWindow logic_;
     QtPanel* panel_;
@@ -65,6 +71,7 @@ private:
     ProgramWatch watch_;
     // Where the views closed for a reload stood, for the same views opened right after it.
     std::map<QString, QByteArray> reopenAt_;
+    QPointer<QtVariableTableWindow> table_;
 };
 
 QIcon appIcon();

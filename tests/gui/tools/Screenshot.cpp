@@ -1,6 +1,7 @@
 // Takes the picture of the real main window for the documentation: starts the window as
 // zoksim does, loads a program, works the panel a little, and grabs the window from the
-// display server (run it under xvfb-run). PANEL instead of a view name draws the panel alone
+// display server (run it under xvfb-run); without a view name the view KOP stands beside it,
+// with its power flow. PANEL instead of a view name draws the panel alone
 // with numbered marks on every signal and their legend below it, for the plant's I/O map.
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -114,15 +116,22 @@ int main(int argc, char** argv) {
     logic.clicked({zok::ControlKind::WorkpieceBox, 0});
     logic.clicked({zok::ControlKind::WorkpieceBox, 3});
     logic.clicked({zok::ControlKind::AreaButton, 1});
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 13; ++i) // down to KapNS, which sees the workpiece
         logic.mouseDown(600, 340);
 
     const bool panelOnly = view == "PANEL";
-    if (!view.isEmpty() && !panelOnly)
+    // Without a view name: the main window with the view "KOP" beside it, in one picture.
+    const bool beside = view.isEmpty();
+    if (!panelOnly)
         QTimer::singleShot(600, [&] {
-            logic.command(view == "KOP"   ? zok::cmdLadderView
-                          : view == "ASI" ? zok::cmdBusView
-                                          : zok::cmdCPUView);
+            logic.command(view == "ASI"   ? zok::cmdBusView
+                          : view == "CPU" ? zok::cmdCPUView
+                                          : zok::cmdLadderView);
+            if (beside)
+                for (QWidget* w : window.viewWindows()) {
+                    w->move(window.frameGeometry().right() + 1, 0);
+                    w->resize(640, window.height());
+                }
         });
 
     int status = 1;
@@ -132,6 +141,19 @@ int main(int argc, char** argv) {
             shown = w;
         QImage shot = panelOnly ? labelledPanel(*window.centralWidget())
                                 : shown->screen()->grabWindow(shown->winId()).toImage();
+        if (beside && shown != &window) {
+            shot = shown->grab().toImage(); // it may reach beyond the screen's edge
+            QImage main = window.screen()->grabWindow(window.winId()).toImage();
+            QImage both(main.width() + shot.width(), std::max(main.height(), shot.height()),
+                        QImage::Format_RGB32);
+            both.setDevicePixelRatio(main.devicePixelRatio());
+            both.fill(QColor(160, 160, 164));
+            QPainter p(&both);
+            p.drawImage(0, 0, main);
+            p.drawImage(main.width() / main.devicePixelRatio(), 0, shot);
+            p.end();
+            shot = both;
+        }
         status = shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
         if (status != 0) std::fprintf(stderr, "zoksim-screenshot: cannot write %s\n", argv[2]);
         app.quit();

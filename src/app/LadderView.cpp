@@ -1,0 +1,72 @@
+#include "app/LadderView.h"
+
+#include "core/CPU.h"
+#include "views/KOPDraw.h"
+
+namespace zok {
+
+namespace {
+
+constexpr Pen errorPen{200, 0, 0, 2};
+
+// Knows the cell size and nothing else: enough to find where a network starts.
+class CellSize : public KOPDraw {
+public:
+    CellSize(int charWidth, int lineHeight) : charWidth_(charWidth), lineHeight_(lineHeight) {}
+    int charWidth() override { return charWidth_; }
+    int lineHeight() override { return lineHeight_; }
+    void line(int, int, int, int) override {}
+    void text(int, int, const char*) override {}
+
+private:
+    int charWidth_;
+    int lineHeight_;
+};
+
+} // namespace
+
+LadderView::LadderView(CPU& cpu, bool powerFlow) : cpu_(cpu) {
+    net.build(cpu.program.get());
+    net.forces = &cpu.forces;
+    showPowerFlow(powerFlow);
+}
+
+LadderView::~LadderView() {
+    showPowerFlow(false);
+}
+
+void LadderView::showPowerFlow(bool on) {
+    if (on == watching_) return;
+    watching_ = on;
+    if (on) {
+        cpu_.powerFlow.watch();
+        net.powerFlow = &cpu_.powerFlow;
+    } else {
+        cpu_.powerFlow.unwatch();
+        net.powerFlow = nullptr;
+    }
+}
+
+int LadderView::networkTop(int index, int charWidth, int lineHeight) const {
+    CellSize cells(charWidth, lineHeight);
+    return net.entryTop(cells, index);
+}
+
+void LadderView::draw(KOPDraw& d) {
+    net.draw(d);
+    if (marked_ < 0) return;
+    const int top = net.entryTop(d, marked_);
+    if (top < 0) return;
+    int bottom = net.entryTop(d, marked_ + 1);
+    if (bottom < 0) bottom = net.height(d) - 7 * d.lineHeight(); // the last network
+    // Inside the network's header and gap lines, clear of the rail and the elements.
+    const int left = 0, right = net.width(d) - 1, y1 = top + 2, y2 = bottom - 2;
+    d.setPen(errorPen);
+    d.line(left, y1, right, y1);
+    d.line(right, y1, right, y2);
+    d.line(left, y2, right, y2);
+    d.line(left, y1, left, y2);
+    d.setPen(plainPen);
+}
+
+} // namespace zok

@@ -1,0 +1,42 @@
+#pragma once
+#include "views/InfoDraw.h"
+#include "views/KOPNet.h"
+
+namespace zok {
+
+class CPU;
+
+// The content of the view "KOP": the ladder of the CPU's program with its live values, an F
+// beside every forced operand, the power flow of the last complete scan while it is shown,
+// and a frame around the network of the last run error. The CPU records power flow only
+// while a view shows it.
+class LadderView : public InfoDraw {
+public:
+    // Lays the program out; raises the layout's CPUException.
+    LadderView(CPU& cpu, bool powerFlow);
+    ~LadderView() override;
+    LadderView(const LadderView&) = delete;
+    LadderView& operator=(const LadderView&) = delete;
+
+    void showPowerFlow(bool on);
+    bool showsPowerFlow() const noexcept { return watching_; }
+
+    // The network at `index` (all networks of the program in order) gets the frame; -1: none.
+    void markNetwork(int index) noexcept { marked_ = index; }
+    int markedNetwork() const noexcept { return marked_; }
+    // Where that network begins, in pixels for the cell size; -1 if there is none.
+    int networkTop(int index, int charWidth, int lineHeight) const;
+
+    int width(KOPDraw& d) override { return net.width(d); }
+    int height(KOPDraw& d) override { return net.height(d); }
+    void draw(KOPDraw& d) override;
+
+    KOPNet net;
+
+private:
+    CPU& cpu_;
+    bool watching_ = false;
+    int marked_ = -1;
+};
+
+} // namespace zok
