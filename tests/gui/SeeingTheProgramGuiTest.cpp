@@ -1,9 +1,11 @@
 // What the window adds to show the program at work: the status bar and the lit sensor marks.
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <functional>
 #include <set>
 
 #include "GuiFixture.h"
@@ -125,6 +127,30 @@ TEST_F(PowerFlowGuiTest, APoweredRungIsGreenAndAnUnpoweredOneBlack) {
     EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), false);
     EXPECT_EQ(contactWire(view).count(powerGreen), 0u);
     EXPECT_FALSE(sim.cpu().powerFlow.active());
+}
+
+TEST_F(PowerFlowGuiTest, TheContextMenuOfKOPHoldsTheOption) {
+    loadFixture();
+    QtInfoWindow& view = openLadder();
+    QStringList texts;
+    bool checked = false;
+    std::function<void()> choose = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            QTimer::singleShot(5, choose);
+            return;
+        }
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        checked = menu->actions().value(0)->isChecked();
+        menu->actions().value(0)->trigger();
+        menu->close();
+    };
+    QTimer::singleShot(0, choose);
+    emit view.viewport()->customContextMenuRequested(QPoint(20, 20));
+    EXPECT_EQ(texts, QStringList({"&Stromfluss\tStrg+E"}));
+    EXPECT_TRUE(checked) << "on by default";
+    EXPECT_FALSE(window.logic().isChecked(cmdPowerFlow)) << "chosen: off";
 }
 
 TEST_F(PowerFlowGuiTest, AnErrorBoxNamesTheNetworkAndTheLadderFramesIt) {
