@@ -150,7 +150,7 @@ TEST_F(PowerFlowGuiTest, TheContextMenuOfKOPHoldsTheOption) {
     emit view.viewport()->customContextMenuRequested(QPoint(20, 20));
     EXPECT_EQ(texts, QStringList({"&Stromfluss\tStrg+E"}));
     EXPECT_TRUE(checked) << "on by default";
-    EXPECT_FALSE(window.logic().isChecked(cmdPowerFlow)) << "chosen: off";
+    EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), false) << "chosen: off";
 }
 
 TEST_F(PowerFlowGuiTest, AnErrorBoxNamesTheNetworkAndTheLadderFramesIt) {
