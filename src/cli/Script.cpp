@@ -277,7 +277,7 @@ template <class F> void engine(F f) {
 
 } // namespace
 
-void ScriptRunner::advanceClock(long long ms, long long times) {
+void ScriptRunner::checkClockAdvance(long long ms, long long times) {
     if (ms == 0 || times == 0) return;
     if (manualClock == -1)
         throw ScriptError{"the clock runs in real time; use 'clock manual' first"};
@@ -297,7 +297,7 @@ void ScriptRunner::pass(const Words& w) {
         at += 2;
     }
     if (at != w.size()) throw BadShape{};
-    advanceClock(ms, times);
+    checkClockAdvance(ms, times);
     for (long long i = 0; i < times; ++i)
         step(ms);
 }
@@ -311,7 +311,7 @@ void ScriptRunner::step(long long ms) {
 void ScriptRunner::advance(const Words& w) {
     shape(w, 2);
     const long long ms = number(w[1], 0, std::numeric_limits<std::int32_t>::max(), "MS");
-    advanceClock(ms);
+    checkClockAdvance(ms);
     manualClock += static_cast<std::int32_t>(ms);
 }
 
@@ -448,7 +448,7 @@ void ScriptRunner::wait(const Words& w) {
     // The clock moves only here, so the time waited is the clock's distance from the start.
     const long long start = manualClock;
     while (!held && manualClock - start < ms) {
-        advanceClock(s);
+        checkClockAdvance(s);
         step(s);
         held = item->compare(*op, w[3], got);
     }

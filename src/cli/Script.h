@@ -75,7 +75,8 @@ private:
     // ladder line the CPU records it, and only then. Reads the script whole and returns it.
     std::string watchForLadders(std::istream& script);
 
-    void advanceClock(long long ms, long long times = 1);
+    // Raises unless the manual clock may go ms forward, times times; moves nothing.
+    void checkClockAdvance(long long ms, long long times = 1);
     // One pass of `ms` ms, recorded in the trace.
     void step(long long ms);
     void lineOut(const std::string& text);

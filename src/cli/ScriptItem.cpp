@@ -257,14 +257,14 @@ private:
 };
 
 // A read-only value of the plant or the bus: a signed integer, or a real shown with %0.3f.
-class BusItem final : public ScriptItem {
+class ReadOnlyItem final : public ScriptItem {
 public:
     using IntegerRead = std::function<std::int64_t()>;
     using RealRead = std::function<float()>;
 
-    BusItem(std::string text, CPU& cpu, IntegerRead read)
+    ReadOnlyItem(std::string text, CPU& cpu, IntegerRead read)
         : ScriptItem(std::move(text)), cpu_(cpu), integer_(std::move(read)) {}
-    BusItem(std::string text, CPU& cpu, RealRead read)
+    ReadOnlyItem(std::string text, CPU& cpu, RealRead read)
         : ScriptItem(std::move(text)), cpu_(cpu), real_(std::move(read)) {}
 
     ItemSample sample() override {
@@ -326,11 +326,11 @@ std::unique_ptr<ScriptItem> plantItem(Simulation& sim, const std::string& text,
                                       std::string_view name) {
     Target& t = sim.target();
     CPU& cpu = sim.cpu();
-    auto integer = [&](BusItem::IntegerRead r) {
-        return std::make_unique<BusItem>(text, cpu, std::move(r));
+    auto integer = [&](ReadOnlyItem::IntegerRead r) {
+        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(r));
     };
-    auto real = [&](BusItem::RealRead r) {
-        return std::make_unique<BusItem>(text, cpu, std::move(r));
+    auto real = [&](ReadOnlyItem::RealRead r) {
+        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(r));
     };
     if (name == "position") return integer([&t] { return t.position; });
     if (name == "stroke") return integer([&t] { return t.stroke; });
@@ -353,8 +353,8 @@ std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
                                     std::string_view name) {
     ASIMaster& m = sim.master();
     CPU& cpu = sim.cpu();
-    auto integer = [&](BusItem::IntegerRead r) {
-        return std::make_unique<BusItem>(text, cpu, std::move(r));
+    auto integer = [&](ReadOnlyItem::IntegerRead r) {
+        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(r));
     };
     if (name == "ready") return integer([&m] { return m.ready; });
     if (name == "running") return integer([&m] { return m.running; });

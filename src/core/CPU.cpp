@@ -32,17 +32,6 @@ CPU::CPU() {
     }
 }
 
-CPU::~CPU() {
-    scrBit = nullptr;
-    program.reset();
-    eField.reset();
-    aField.reset();
-    smField.reset();
-    mField.reset();
-    vField.reset();
-    sField.reset();
-}
-
 void CPU::setProgram(std::unique_ptr<Block> first) {
     scrBit = nullptr; // it points into the program being replaced
     program.reset();
@@ -102,7 +91,7 @@ void CPU::cycle() {
     if (!forces.empty()) forces.applyInputs();
     updateMediumTimers();
     if (!forces.empty()) forces.applyBeforeProgram();
-    blockMode = 0;
+    blockMode = blockRunning;
     for (Block* block = program.get(); block; block = block->next.get())
         if (block->kind == OrganizationBlock) executeBlock(*block);
 
@@ -144,15 +133,15 @@ void CPU::executeRecorded(InstrNode& node, Operation& op) {
 }
 
 template <bool Record> void CPU::runBlock(Block& block) {
-    scrState = -1;
-    jumpLabel = -1;
+    scrState = noSegment;
+    jumpLabel = noJump;
     Network* net = block.networks.get();
     InstrNode* node = nullptr;
     try {
         while (net) {
             stackPointer = 0;
-            if (scrState != -1) push(scrState);
-            if (blockMode == 2) push(1);
+            if (scrState != noSegment) push(scrState);
+            if (blockMode == subroutineRunning) push(1);
             bool restart = false;
             for (node = net->instructions.get(); node; node = node->next.get()) {
                 if (++nodesThisScan > maxNodesPerScan) raiseWithoutPlace("Scan limit exceeded");
@@ -162,13 +151,13 @@ template <bool Record> void CPU::runBlock(Block& block) {
                 int pending = jumpLabel;
                 // While a label is searched only the stand-alone operations (labels, segment
                 // ends) run.
-                if (pending != -1 && !op->standsAlone()) continue;
+                if (pending != noJump && !op->standsAlone()) continue;
                 if constexpr (Record)
                     executeRecorded(*node, *op);
                 else
                     op->execute(*this);
-                if (blockMode == 1) return;
-                if (jumpLabel != -1 && pending == -1) {
+                if (blockMode == blockReturning) return;
+                if (jumpLabel != noJump && pending == noJump) {
                     restart = true;
                     break;
                 }
@@ -181,7 +170,7 @@ template <bool Record> void CPU::runBlock(Block& block) {
             error.settlePlace(placeOf(program.get(), block, *net, *node));
         throw;
     }
-    if (jumpLabel != -1) raiseWithoutPlace("Label not found");
+    if (jumpLabel != noJump) raiseWithoutPlace("Label not found");
 }
 
 } // namespace zok

@@ -27,7 +27,6 @@ public:
     static constexpr int maxCallDepth = 64;
 
     CPU();
-    ~CPU();
     CPU(const CPU&) = delete;
     CPU& operator=(const CPU&) = delete;
 
@@ -99,9 +98,16 @@ public:
     std::unique_ptr<MemField> aField;
     std::unique_ptr<MemField> eField;
     std::unique_ptr<SMField> smField;
-    int scrState = -1;
-    int jumpLabel = -1;
-    int blockMode = 0;
+    // Outside a sequence segment scrState is noSegment, inside it the segment bit (0 or 1).
+    static constexpr int noSegment = -1;
+    int scrState = noSegment;
+    // The label a JMP searches for, or noJump.
+    static constexpr int noJump = -1;
+    int jumpLabel = noJump;
+    // The organization block runs; CRET asked to return; a subroutine runs (each of its
+    // networks starts with a 1 on the stack).
+    enum : int { blockRunning = 0, blockReturning = 1, subroutineRunning = 2 };
+    int blockMode = blockRunning;
     Parameter* scrBit = nullptr;
 
     // Nodes passed in the current scan (the endless-loop guard) and the subroutine call

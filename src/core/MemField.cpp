@@ -70,10 +70,6 @@ void MemField::clear() {
     if (size_ > 0) std::memset(data_.get(), 0, static_cast<std::size_t>(size_));
 }
 
-int SMField::getByte(int address) {
-    return MemField::getByte(address);
-}
-
 void SMField::setByte(int address, int value) {
     if (address < readOnlyBytes) return; // the program cannot change the system bytes
     MemField::setByte(address, value);

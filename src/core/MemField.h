@@ -22,7 +22,6 @@ public:
 
     int size() const noexcept { return size_; }
     int writeProtected() const noexcept { return writeProtected_; }
-    const std::uint8_t* bytes() const noexcept { return data_.get(); }
     // The bytes themselves, for operands that reach a plain area without the virtual calls;
     // the array never moves while the area lives.
     std::uint8_t* rawBytes() noexcept { return data_.get(); }
@@ -51,7 +50,6 @@ class SMField : public MemField {
 public:
     explicit SMField(int size) : MemField(size, 0) {}
 
-    int getByte(int address) override;
     void setByte(int address, int value) override;
     virtual void setBitSystem(int address, int bit, int value);
     virtual void setByteSystem(int address, int value);

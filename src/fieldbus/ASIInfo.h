@@ -9,7 +9,7 @@ class ASIMaster;
 // Reads the live state at every paint.
 class ASIInfo : public InfoDraw {
 public:
-    explicit ASIInfo(ASIMaster& master) : master(&master) {}
+    explicit ASIInfo(ASIMaster& bus) : master(&bus) {}
 
     int width(KOPDraw& d) override;
     int height(KOPDraw& d) override;

@@ -9,7 +9,7 @@ class KOPDraw;
 // A bus slave at one address 1..31. A nibble on the bus is an int 0..15.
 class ASISlave {
 public:
-    explicit ASISlave(int address) : address(address) {}
+    explicit ASISlave(int busAddress) : address(busAddress) {}
     virtual ~ASISlave() = default;
     ASISlave(const ASISlave&) = delete;
     ASISlave& operator=(const ASISlave&) = delete;
@@ -55,7 +55,7 @@ public:
     int toggle = 1; // toggle bit expected from the master next
 
 protected:
-    AnalogASI(int address, const char* kindName) : ASISlave(address), kindName_(kindName) {}
+    AnalogASI(int busAddress, const char* kindName) : ASISlave(busAddress), kindName_(kindName) {}
 
 private:
     const char* kindName_;
@@ -64,7 +64,7 @@ private:
 // Sends value0 and value1 to the master: channel number, four pieces, status.
 class AnalogInASI : public AnalogASI {
 public:
-    explicit AnalogInASI(int address) : AnalogASI(address, "Analog Eingabe Slave") {}
+    explicit AnalogInASI(int busAddress) : AnalogASI(busAddress, "Analog Eingabe Slave") {}
 
     int exchange(int out) override;
 
@@ -76,7 +76,7 @@ public:
 // clock falls back to 0.
 class AnalogOutASI : public AnalogASI {
 public:
-    explicit AnalogOutASI(int address) : AnalogASI(address, "Analog Ausgabe Slave") {}
+    explicit AnalogOutASI(int busAddress) : AnalogASI(busAddress, "Analog Ausgabe Slave") {}
 
     int exchange(int out) override;
 

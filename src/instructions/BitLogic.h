@@ -43,7 +43,7 @@ inline BitParameter& bitOperand(Parameter& p) {
 
 // A contact's or coil's operand is nearly always a bit of a plain area; its byte is then
 // read and written in place, so the hot path neither calls nor even touches the operand.
-// Other operands (special memory, timers, counters) go through their accessors as before.
+// Other operands (special memory, timers, counters) go through their accessors.
 class BitAccess {
 public:
     explicit BitAccess(Parameter* p) {

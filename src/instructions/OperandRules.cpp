@@ -231,10 +231,6 @@ void apply(const Step& step, const Parameter& p, char x) {
 
 } // namespace
 
-int operandCount(int rule) {
-    return rule >= 1 && rule <= operandRuleCount ? rules[rule].count : 0;
-}
-
 void checkOperands(const Operation& op, int rule, char width) {
     const Rule& checks = rules[rule >= 1 && rule <= operandRuleCount ? rule : 1];
     int n = checks.count;

@@ -22,12 +22,12 @@ private:
 
 } // namespace
 
-void JMP_Op::execute(CPU& cpu) {
-    if (cpu.top() && cpu.jumpLabel == -1) cpu.jumpLabel = op1->getByte();
+template <> void JMP_Op::execute(CPU& cpu) {
+    if (cpu.top() && cpu.jumpLabel == CPU::noJump) cpu.jumpLabel = op1->getByte();
 }
 
-void LBL_Op::execute(CPU& cpu) {
-    if (cpu.jumpLabel == op1->getByte()) cpu.jumpLabel = -1;
+template <> void LBL_Op::execute(CPU& cpu) {
+    if (cpu.jumpLabel == op1->getByte()) cpu.jumpLabel = CPU::noJump;
 }
 
 void CALL_Op::execute(CPU& cpu) {
@@ -43,29 +43,29 @@ void CALL_Op::execute(CPU& cpu) {
     if (cpu.callDepth >= CPU::maxCallDepth) raise("Subroutine nesting too deep");
     CallDepth depth(cpu);
     int mode = cpu.blockMode;
-    cpu.blockMode = 2;
+    cpu.blockMode = CPU::subroutineRunning;
     cpu.executeBlock(*target_);
     cpu.blockMode = mode;
 }
 
-void CRET_Op::execute(CPU& cpu) {
-    if (cpu.top()) cpu.blockMode = 1;
+template <> void CRET_Op::execute(CPU& cpu) {
+    if (cpu.top()) cpu.blockMode = CPU::blockReturning;
 }
 
-void LSCR_Op::execute(CPU& cpu) {
+template <> void LSCR_Op::execute(CPU& cpu) {
     cpu.scrState = op1->getBit() ? 1 : 0;
     cpu.scrBit = op1.get();
 }
 
-void SCRT_Op::execute(CPU& cpu) {
+template <> void SCRT_Op::execute(CPU& cpu) {
     if (!cpu.top()) return;
     // No segment opened yet (or the program was replaced): only the target is entered.
     if (cpu.scrBit) cpu.scrBit->setBit(0);
     op1->setBit(1);
 }
 
-void SCRE_Op::execute(CPU& cpu) {
-    cpu.scrState = -1;
+template <> void SCRE_Op::execute(CPU& cpu) {
+    cpu.scrState = CPU::noSegment;
 }
 
 } // namespace zok

@@ -8,19 +8,12 @@ namespace zok {
 struct Block;
 
 // JMP n: starts the search for label n (the CPU walks the block from its start).
-class JMP_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using JMP_Op = PlainOp<struct Jump>;
+template <> void JMP_Op::execute(CPU& cpu);
 
 // LBL n: ends a search for n; it runs even while other instructions are skipped.
-class LBL_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    int standsAlone() const override { return 1; }
-    void execute(CPU& cpu) override;
-};
+using LBL_Op = PlainOp<struct LabelTarget, 1>;
+template <> void LBL_Op::execute(CPU& cpu);
 
 // CALL SBRn: runs the first subroutine block of that name on the same logic stack.
 class CALL_Op final : public TableOperation {
@@ -36,30 +29,17 @@ private:
     Block* target_ = nullptr;
 };
 
-class CRET_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using CRET_Op = PlainOp<struct ConditionalReturn>;
+template <> void CRET_Op::execute(CPU& cpu);
 
-class LSCR_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using LSCR_Op = PlainOp<struct LoadSegment>;
+template <> void LSCR_Op::execute(CPU& cpu);
 
-class SCRT_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using SCRT_Op = PlainOp<struct SegmentTransition>;
+template <> void SCRT_Op::execute(CPU& cpu);
 
 // SCRE also runs during a label search, so a jump out of a segment closes it.
-class SCRE_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    int standsAlone() const override { return 1; }
-    void execute(CPU& cpu) override;
-};
+using SCRE_Op = PlainOp<struct SegmentEnd, 1>;
+template <> void SCRE_Op::execute(CPU& cpu);
 
 } // namespace zok

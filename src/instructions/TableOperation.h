@@ -77,6 +77,15 @@ private:
     const MnemonicRow* row_;
 };
 
+// An instruction whose whole behaviour is its execute: one class per tag, the execute of each
+// defined with its family (template <> void X_Op::execute).
+template <class Tag, int alone = 0> class PlainOp final : public TableOperation {
+public:
+    using TableOperation::TableOperation;
+    int standsAlone() const override { return alone; }
+    void execute(CPU& cpu) override;
+};
+
 template <class Op>
 std::unique_ptr<Operation> makeOperation(const MnemonicRow& row, OperandPtr a, OperandPtr b,
                                          OperandPtr c) {

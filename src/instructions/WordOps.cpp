@@ -4,7 +4,7 @@
 
 namespace zok {
 
-void FILL_Op::execute(CPU& cpu) {
+template <> void FILL_Op::execute(CPU& cpu) {
     if (!cpu.top()) return;
     int n = op3->getByte();
     WordWidth::Value v = WordWidth::get(*op1);
@@ -12,13 +12,13 @@ void FILL_Op::execute(CPU& cpu) {
         WordWidth::setAt(*op2, i, v);
 }
 
-void SWAP_Op::execute(CPU& cpu) {
+template <> void SWAP_Op::execute(CPU& cpu) {
     if (!cpu.top()) return;
     WordWidth::Value v = WordWidth::get(*op1);
     WordWidth::set(*op1, (v & 0xFF) << 8 | v >> 8);
 }
 
-void MUL_Op::execute(CPU& cpu) {
+template <> void MUL_Op::execute(CPU& cpu) {
     if (!cpu.top()) return;
     std::uint32_t u = WordWidth::get(*op1);
     std::uint32_t v = LongWidth::get(*op2) & 0xFFFF;
@@ -26,7 +26,7 @@ void MUL_Op::execute(CPU& cpu) {
     LongWidth::set(*op2, u * v);
 }
 
-void DIV_Op::execute(CPU& cpu) {
+template <> void DIV_Op::execute(CPU& cpu) {
     if (!cpu.top()) return;
     std::uint32_t d = WordWidth::get(*op1);
     if (d == 0) return;
@@ -34,7 +34,7 @@ void DIV_Op::execute(CPU& cpu) {
     LongWidth::set(*op2, (v % d) << 16 | v / d);
 }
 
-void SQRT_Op::execute(CPU& cpu) {
+template <> void SQRT_Op::execute(CPU& cpu) {
     if (!cpu.top()) return;
     float x = op1->getReal();
     if (x >= 0.0f) op2->setReal(std::sqrt(x)); // false for NaN as well
@@ -46,12 +46,12 @@ std::int32_t truncateReal(float x) noexcept {
     return static_cast<std::int32_t>(x);
 }
 
-void TRUNC_Op::execute(CPU& cpu) {
+template <> void TRUNC_Op::execute(CPU& cpu) {
     if (!cpu.top()) return;
     op2->setLong(truncateReal(op1->getReal()));
 }
 
-void DTR_Op::execute(CPU& cpu) {
+template <> void DTR_Op::execute(CPU& cpu) {
     if (!cpu.top()) return;
     op2->setReal(static_cast<float>(op1->getLong()));
 }

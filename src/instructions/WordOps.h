@@ -42,18 +42,12 @@ using BMW_Op = BlockMoveOp<WordWidth>;
 using BMD_Op = BlockMoveOp<LongWidth>;
 
 // FILL IN, OUT, N
-class FILL_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using FILL_Op = PlainOp<struct Fill>;
+template <> void FILL_Op::execute(CPU& cpu);
 
 // SWAP takes a second operand for the sake of its box but never touches it.
-class SWAP_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using SWAP_Op = PlainOp<struct Swap>;
+template <> void SWAP_Op::execute(CPU& cpu);
 
 enum class Binary { Add, Sub, Mul, Div, And, Or, Xor };
 
@@ -108,36 +102,21 @@ using XORW_Op = BinaryOp<WordWidth, Binary::Xor>;
 using XORD_Op = BinaryOp<LongWidth, Binary::Xor>;
 
 // MUL IN, INOUT: 16 x 16 bits unsigned into the double word.
-class MUL_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using MUL_Op = PlainOp<struct Multiply>;
+template <> void MUL_Op::execute(CPU& cpu);
 
 // DIV IN, INOUT: quotient in the low word, remainder in the high word.
-class DIV_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using DIV_Op = PlainOp<struct Divide>;
+template <> void DIV_Op::execute(CPU& cpu);
 
-class SQRT_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using SQRT_Op = PlainOp<struct SquareRoot>;
+template <> void SQRT_Op::execute(CPU& cpu);
 
-class TRUNC_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using TRUNC_Op = PlainOp<struct Truncate>;
+template <> void TRUNC_Op::execute(CPU& cpu);
 
-class DTR_Op final : public TableOperation {
-public:
-    using TableOperation::TableOperation;
-    void execute(CPU& cpu) override;
-};
+using DTR_Op = PlainOp<struct DoubleToReal>;
+template <> void DTR_Op::execute(CPU& cpu);
 
 // A real truncated toward zero; NaN and values outside the 32-bit range give the
 // smallest double word.

@@ -10,7 +10,7 @@ class MemField;
 // at every paint.
 class CPUInfo : public InfoDraw {
 public:
-    explicit CPUInfo(CPU& cpu) : cpu(&cpu) {}
+    explicit CPUInfo(CPU& shown) : cpu(&shown) {}
 
     int width(KOPDraw& d) override;
     int height(KOPDraw& d) override;

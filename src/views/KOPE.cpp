@@ -8,7 +8,7 @@ namespace zok {
 
 namespace {
 
-// Half lines land between pixels; the view has always cut the fraction off.
+// Half lines land between pixels; the fraction is cut off, so each lands on the pixel above.
 int halfLines(int y, int lh, int halves) {
     return static_cast<int>(y + halves * 0.5 * lh);
 }

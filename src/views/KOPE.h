@@ -22,8 +22,8 @@ struct ElementLook {
 // and owns nothing; the program outlives every view of it.
 class KOPE {
 public:
-    KOPE(int width, int height, const Operation* op, InPlaceInfo merge)
-        : width(width), height(height), merge(merge), op(op) {}
+    KOPE(int cols, int rows, const Operation* operation, InPlaceInfo mergeInfo)
+        : width(cols), height(rows), merge(mergeInfo), op(operation) {}
     virtual ~KOPE() = default;
     KOPE(const KOPE&) = delete;
     KOPE& operator=(const KOPE&) = delete;
@@ -49,7 +49,8 @@ protected:
 
 class KontaktKOPE : public KOPE {
 public:
-    KontaktKOPE(const Operation* op, InPlaceInfo merge) : KOPE(1, 1, op, merge) {}
+    KontaktKOPE(const Operation* operation, InPlaceInfo mergeInfo)
+        : KOPE(1, 1, operation, mergeInfo) {}
     void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 
 protected:
@@ -64,7 +65,8 @@ public:
 
 class LableKOPE : public KOPE {
 public:
-    LableKOPE(const Operation* op, InPlaceInfo merge) : KOPE(1, 1, op, merge) {}
+    LableKOPE(const Operation* operation, InPlaceInfo mergeInfo)
+        : KOPE(1, 1, operation, mergeInfo) {}
     void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
@@ -83,34 +85,37 @@ protected:
 
 class TimerKOPE : public BoxShapedKOPE {
 public:
-    TimerKOPE(const Operation* op, InPlaceInfo merge) : BoxShapedKOPE(2, 2, op, merge) {}
+    TimerKOPE(const Operation* operation, InPlaceInfo mergeInfo)
+        : BoxShapedKOPE(2, 2, operation, mergeInfo) {}
     void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 class Box1KOPE : public BoxShapedKOPE {
 public:
-    Box1KOPE(const Operation* op, InPlaceInfo merge) : BoxShapedKOPE(2, 2, op, merge) {}
+    Box1KOPE(const Operation* operation, InPlaceInfo mergeInfo)
+        : BoxShapedKOPE(2, 2, operation, mergeInfo) {}
     void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 class Box2KOPE : public BoxShapedKOPE {
 public:
-    Box2KOPE(const Operation* op, InPlaceInfo merge) : BoxShapedKOPE(2, 3, op, merge) {}
+    Box2KOPE(const Operation* operation, InPlaceInfo mergeInfo)
+        : BoxShapedKOPE(2, 3, operation, mergeInfo) {}
     void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 // Three rows for an up counter, four for an up/down counter: one input per row but the last.
 class CounterKOPE : public BoxShapedKOPE {
 public:
-    CounterKOPE(int height, const Operation* op, InPlaceInfo merge)
-        : BoxShapedKOPE(2, height, op, merge) {}
+    CounterKOPE(int rows, const Operation* operation, InPlaceInfo mergeInfo)
+        : BoxShapedKOPE(2, rows, operation, mergeInfo) {}
     void drawWith(KOPDraw& d, int x, int y, const ElementLook& look) const override;
 };
 
 // The element an operation shows as, or null for the stack operations that have none.
 std::unique_ptr<KOPE> makeElement(const Operation& op, InPlaceInfo merge);
 
-// The four edges of a frame, in the order the view has always drawn them.
+// The four edges of a frame: left, top, right, bottom.
 void drawRect(KOPDraw& d, int x1, int y1, int x2, int y2);
 
 } // namespace zok

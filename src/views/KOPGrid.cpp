@@ -61,10 +61,6 @@ KOPGrid& KOPGrid::operator=(KOPGrid&& other) noexcept {
     return *this;
 }
 
-KOPGrid newGrid() {
-    return {};
-}
-
 void grow(KOPGrid& grid, int cols, int rows) {
     cols = std::max(cols, grid.cols);
     rows = std::max(rows, grid.rows);

@@ -39,7 +39,6 @@ struct KOPGrid {
 };
 
 // Grid primitives. Columns come before rows in the arguments, as everywhere in the layout.
-KOPGrid newGrid();
 // A grid never holds more cells than this: a network of thousands of series contacts and
 // as many parallel branches would otherwise ask for gigabytes.
 constexpr long long maxGridCells = 4'000'000;

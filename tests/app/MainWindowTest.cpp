@@ -48,7 +48,7 @@ TEST_P(EnablingTest, FollowsTheRules) {
         slowdown = 2;
         window.runFlag = 1;
     }
-    for (int id = 101; id <= 117; ++id) {
+    for (int id = cmdLoad; id <= cmdCPUView; ++id) {
         bool expected = std::find(GetParam().enabled.begin(), GetParam().enabled.end(), id) !=
                         GetParam().enabled.end();
         EXPECT_EQ(window.isEnabled(id), expected) << state << ", command " << id;
@@ -57,14 +57,25 @@ TEST_P(EnablingTest, FollowsTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, EnablingTest,
-    ::testing::Values(
-        EnablingCase{"start", {101, 102, 103, 105, 107, 108, 109, 111, 116, 117}},
-        EnablingCase{"almost slowest", {101, 102, 103, 104, 105, 107, 108, 109, 111, 116, 117}},
-        EnablingCase{"slowest", {101, 103, 104, 105, 107, 108, 109, 111, 116, 117}},
-        EnablingCase{"manual", {101, 103, 105, 107, 108, 109, 110, 112, 113, 114, 115, 116, 117}},
-        EnablingCase{"running", {101, 102, 103, 104, 106, 108, 109, 111, 116, 117}}),
-    [](const auto& info) {
-        std::string name = info.param.state;
+    ::testing::Values(EnablingCase{"start",
+                                   {cmdLoad, cmdSlower, cmdQuit, cmdContinue, cmdSingleStep,
+                                    cmdLadderView, cmdReset, cmdManual, cmdBusView, cmdCPUView}},
+                      EnablingCase{"almost slowest",
+                                   {cmdLoad, cmdSlower, cmdQuit, cmdFaster, cmdContinue,
+                                    cmdSingleStep, cmdLadderView, cmdReset, cmdManual, cmdBusView,
+                                    cmdCPUView}},
+                      EnablingCase{"slowest",
+                                   {cmdLoad, cmdQuit, cmdFaster, cmdContinue, cmdSingleStep,
+                                    cmdLadderView, cmdReset, cmdManual, cmdBusView, cmdCPUView}},
+                      EnablingCase{"manual",
+                                   {cmdLoad, cmdQuit, cmdContinue, cmdSingleStep, cmdLadderView,
+                                    cmdReset, cmdAutomatic, cmdStep1, cmdStep10, cmdStep100,
+                                    cmdStep1000, cmdBusView, cmdCPUView}},
+                      EnablingCase{"running",
+                                   {cmdLoad, cmdSlower, cmdQuit, cmdFaster, cmdStop, cmdLadderView,
+                                    cmdReset, cmdManual, cmdBusView, cmdCPUView}}),
+    [](const auto& instance) {
+        std::string name = instance.param.state;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

@@ -52,7 +52,7 @@ TEST_F(ExecuteBlock, StackDepthLimit) {
 TEST_F(ExecuteBlock, BelowTheBottomReadsZeroAndStaysInside) {
     cpu.stack[0] = 1;
     cpu.stackPointer = 0;
-    cpu.scrState = -1;
+    cpu.scrState = CPU::noSegment;
     EXPECT_EQ(cpu.pop(), 1); // the bottom entry
     EXPECT_EQ(cpu.stackPointer, -1);
     EXPECT_EQ(cpu.pop(), 0);
@@ -102,7 +102,7 @@ TEST_F(ExecuteBlock, JumpForwardSkipsAllButStandAloneOperations) {
                   net(trace(log, "z"))),
               "");
     EXPECT_EQ(log, "z");
-    EXPECT_EQ(cpu.jumpLabel, -1);
+    EXPECT_EQ(cpu.jumpLabel, CPU::noJump);
 }
 
 TEST_F(ExecuteBlock, JumpGoesToTheFirstLabelOfItsNumber) {
@@ -130,7 +130,7 @@ TEST_F(ExecuteBlock, SegmentEndsPassedDuringASearchCloseTheSegment) {
     EXPECT_EQ(run(net(op([](CPU& c) { c.scrState = 1; }), push(1), jmp(4)), net(scre()),
                   net(lbl(4)), net(record("a"))),
               "");
-    EXPECT_EQ(cpu.scrState, -1);
+    EXPECT_EQ(cpu.scrState, CPU::noSegment);
     EXPECT_EQ(log, "a00 ");
 }
 
@@ -140,7 +140,7 @@ TEST_F(ExecuteBlock, ReturnEndsTheBlockAndLaterBlocksOfTheScan) {
                            blk(OrganizationBlock, nullptr, net(trace(log, "b"), trace(log, "x")))));
     cpu.cycle();
     EXPECT_EQ(log, "ab");
-    cpu.cycle(); // blockMode starts at 0 again
+    cpu.cycle(); // blockMode starts at blockRunning again
     EXPECT_EQ(log, "abab");
 }
 
@@ -152,7 +152,7 @@ TEST_F(ExecuteBlock, SubroutineMode) {
         blk(SubroutineBlock, "SBR1", net(record("t"), push(0)))));
     cpu.cycle();
     EXPECT_EQ(log, "s111 after11 ");
-    EXPECT_EQ(cpu.blockMode, 0);
+    EXPECT_EQ(cpu.blockMode, CPU::blockRunning);
 
     // The caller goes on with the stack the subroutine's last network left.
     log.clear();

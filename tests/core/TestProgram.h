@@ -53,28 +53,28 @@ inline OpPtr push(int v) {
 // Jumps only while no search is pending and the top of the stack is 1.
 inline OpPtr jmp(int label) {
     return op([label](CPU& c) {
-        if (c.jumpLabel == -1 && c.top()) c.jumpLabel = label;
+        if (c.jumpLabel == CPU::noJump && c.top()) c.jumpLabel = label;
     });
 }
 inline OpPtr lbl(int label) {
     return std::make_unique<ProbeOp>(
         [label](CPU& c) {
-            if (c.jumpLabel == label) c.jumpLabel = -1;
+            if (c.jumpLabel == label) c.jumpLabel = CPU::noJump;
         },
         1);
 }
 inline OpPtr ret() {
-    return op([](CPU& c) { c.blockMode = 1; });
+    return op([](CPU& c) { c.blockMode = CPU::blockReturning; });
 }
 inline OpPtr scre() {
-    return std::make_unique<ProbeOp>([](CPU& c) { c.scrState = -1; }, 1);
+    return std::make_unique<ProbeOp>([](CPU& c) { c.scrState = CPU::noSegment; }, 1);
 }
 inline OpPtr call(const char* name) {
     return op([name](CPU& c) {
         Block* sub = findSubroutine(c.program.get(), name);
         ASSERT_NE(sub, nullptr);
         int saved = c.blockMode;
-        c.blockMode = 2;
+        c.blockMode = CPU::subroutineRunning;
         c.executeBlock(*sub);
         c.blockMode = saved;
     });

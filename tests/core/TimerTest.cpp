@@ -75,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AdvanceCase{"reaches 65535", 1, 1, 65000, 0, 1000, 65535, 1000},
                       AdvanceCase{"clock went back", 10, 1, 4, 5000, 200, 4, 200},
                       AdvanceCase{"not running", 10, 0, 4, 0, 5000, 4, 0}),
-    [](const auto& info) {
+    [](const auto& instance) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p)
+        for (const char* p = instance.param.what; *p; ++p)
             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
         return name;
     });

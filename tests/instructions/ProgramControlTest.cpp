@@ -16,7 +16,7 @@ TEST_F(ProgramControl, ForwardJumpSkipsToTheLabel) {
     scan();
     EXPECT_EQ(get("A0.0"), 0);
     EXPECT_EQ(get("A0.1"), 1);
-    EXPECT_EQ(cpu.jumpLabel, -1);
+    EXPECT_EQ(cpu.jumpLabel, CPU::noJump);
     input(0, 0, 0); // no jump with the stack top at 0
     scan();
     EXPECT_EQ(get("A0.0"), 1);
@@ -48,7 +48,7 @@ TEST_F(ProgramControl, CallRunsTheFirstSubroutineOfThatName) {
     EXPECT_EQ(get("A0.1"), 0); // skipped by the return
     EXPECT_EQ(get("A1.0"), 0); // the second block of the same name is never run
     EXPECT_EQ(get("A0.2"), 1); // the caller goes on in its own mode
-    EXPECT_EQ(cpu.blockMode, 0);
+    EXPECT_EQ(cpu.blockMode, CPU::blockRunning);
     EXPECT_EQ(cpu.callDepth, 0);
 }
 
@@ -93,7 +93,7 @@ TEST_F(ProgramControl, CallInsideASegmentLeavesTheCallerOutsideIt) {
     put("S0.0", 1);
     scan();
     EXPECT_EQ(get("A0.1"), 1);
-    EXPECT_EQ(cpu.scrState, -1);
+    EXPECT_EQ(cpu.scrState, CPU::noSegment);
     EXPECT_EQ(cpu.stackPointer, 1); // the last network started without a segment value
 }
 
@@ -109,7 +109,7 @@ TEST_F(ProgramControl, SegmentsAndTransitions) {
     scan(); // the transition takes effect for the later segment in the same scan
     EXPECT_EQ(get("SB0"), 0x04);
     EXPECT_EQ(get("A0.0"), 1);
-    EXPECT_EQ(cpu.scrState, -1);
+    EXPECT_EQ(cpu.scrState, CPU::noSegment);
 }
 
 TEST_F(ProgramControl, TransitionWithoutAnOpenSegmentSetsOnlyItsTarget) {

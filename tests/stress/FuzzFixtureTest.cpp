@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzFixtures,
                          ::testing::Values(FuzzTarget{"load_program", fuzz::loadProgramInput},
                                            FuzzTarget{"parse_operand", fuzz::parseOperandInput},
                                            FuzzTarget{"script", fuzz::scriptInput}),
-                         [](const auto& info) { return std::string(info.param.folder); });
+                         [](const auto& instance) { return std::string(instance.param.folder); });
 
 } // namespace
 } // namespace zok

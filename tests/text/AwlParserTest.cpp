@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "aufgetreten: ,"},
         ErrorCase{"errorInLaterBlock", ob + endOb + "SUBROUTINE_BLOCK S:SBR0\nBEGIN\n" + endOb,
                   parseError(6, "End-Block expected")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(AwlParser, ParserStateHoldsTheCpuAndReleasesTheScannerAfterSuccess) {
     CPU cpu;

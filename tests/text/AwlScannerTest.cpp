@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"umlautInComment",
                   "//Zähler \xE4\xF6\xFC\n",
                   {{T::Comment, "Zähler \xE4\xF6\xFC", 1}, {T::Newline, "\n", 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 struct ErrorCase {
     const char* name;
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"laterByteOrderMark", "LD\n\xEF\xBB\xBF", unexpected(2, "\xEF\xBB\xBF")},
         ErrorCase{"secondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBF", unexpected(1, "\xEF\xBB\xBF")},
         ErrorCase{"halfByteOrderMark", "\xEF\xBB", unexpected(1, "ï")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(AwlScanner, EveryPunctuationOutsideTheWordCharactersIsUnexpected) {
     for (const char c : std::string("!\"$%&'(),;?@[\\]^`{|}~")) {
