@@ -175,6 +175,7 @@ TEST_F(PowerFlowGuiTest, AnErrorBoxNamesTheNetworkAndTheLadderFramesIt) {
     for (int y = 0; y < 5; ++y)
         red = red || framed.pixel(100, y) == qRgb(200, 0, 0);
     EXPECT_TRUE(red) << "the frame's top edge";
+    EXPECT_EQ(framed.pixel(1, 5 * view.view()->lineHeight), qRgb(0, 0, 0)) << "the rail stays";
 
     QTest::keyClick(&window.panel(), Qt::Key_0);
     QTest::keyClick(&window.panel(), Qt::Key_F5);
