@@ -48,4 +48,16 @@ private:
     std::vector<std::uint8_t> shown_; // the last completed scan
 };
 
+// Watches for as long as it lives: a view that shows power flow holds one.
+class PowerFlowWatch {
+public:
+    explicit PowerFlowWatch(PowerFlow& flow) : flow_(flow) { flow_.watch(); }
+    ~PowerFlowWatch() { flow_.unwatch(); }
+    PowerFlowWatch(const PowerFlowWatch&) = delete;
+    PowerFlowWatch& operator=(const PowerFlowWatch&) = delete;
+
+private:
+    PowerFlow& flow_;
+};
+
 } // namespace zok

@@ -71,9 +71,12 @@ TEST(PowerFlowTest, RecordsOnlyWhileWatchedAndOnlyCompleteScans) {
     EXPECT_TRUE(cpu.powerFlow.active());
     cpu.powerFlow.unwatch();
     EXPECT_FALSE(cpu.powerFlow.active());
-    cpu.powerFlow.watch();
-    EXPECT_FALSE(cpu.powerFlow.complete());
-    EXPECT_EQ(cpu.powerFlow.state(first), 0);
+    {
+        PowerFlowWatch view(cpu.powerFlow);
+        EXPECT_FALSE(cpu.powerFlow.complete());
+        EXPECT_EQ(cpu.powerFlow.state(first), 0);
+    }
+    EXPECT_FALSE(cpu.powerFlow.active());
 }
 
 TEST(PowerFlowTest, SkippedNodesAndClosedSegmentsAreNotPowered) {
