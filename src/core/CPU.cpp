@@ -139,6 +139,7 @@ template <bool Record> void CPU::runBlock(Block& block) {
     InstrNode* node = nullptr;
     try {
         while (net) {
+            node = nullptr; // a push at the network's start belongs to no instruction
             stackPointer = 0;
             if (scrState != noSegment) push(scrState);
             if (blockMode == subroutineRunning) push(1);
