@@ -17,16 +17,28 @@ KOPCell& reach(KOPGrid& grid, int row, int col) {
     return grid.cell(row, col);
 }
 
+// Where a walk down an edge from `from` may begin: where the same walk ended last time.
+int resume(const EdgeRun& run, int col, int from, int limit) {
+    return run.col == col && run.from == from && run.to <= limit ? run.to : from;
+}
+
 // Pastes src under everything in dst and joins the left edges of column 0 down to it.
 void pasteBelow(KOPGrid& dst, KOPGrid&& src, GridPos& q) {
     const int n = dst.rows;
     place(dst, std::move(src), 0, n);
     q.row += n;
-    for (int i = 0; i <= n; ++i) {
+    for (int i = resume(dst.leftRun, 0, 0, n); i <= n; ++i) {
         KOPCell& c = reach(dst, i, 0);
         if (i != 0) c.upLeft = true;
         if (i != n) c.downLeft = true;
     }
+    dst.leftRun = {0, 0, n};
+}
+
+// A run whose cells a paste of cols x rows at (col, row) overwrites is no longer known.
+void forget(EdgeRun& run, int col, int row, int cols, int rows) {
+    if (run.col >= col && run.col < col + cols && run.from < row + rows && run.to >= row)
+        run = EdgeRun();
 }
 
 // Routes the branch ending at `lower` up the right edge of the last column to the row just
@@ -50,13 +62,17 @@ void appendWire(KOPGrid& grid, GridPos& p) {
 
 KOPGrid::KOPGrid(KOPGrid&& other) noexcept
     : cols(std::exchange(other.cols, 0)), rows(std::exchange(other.rows, 0)),
-      cells(std::exchange(other.cells, {})) {}
+      cells(std::exchange(other.cells, {})), seriesRun(std::exchange(other.seriesRun, {})),
+      leftRun(std::exchange(other.leftRun, {})), rightRun(std::exchange(other.rightRun, {})) {}
 
 KOPGrid& KOPGrid::operator=(KOPGrid&& other) noexcept {
     if (this != &other) {
         cols = std::exchange(other.cols, 0);
         rows = std::exchange(other.rows, 0);
         cells = std::exchange(other.cells, {});
+        seriesRun = std::exchange(other.seriesRun, {});
+        leftRun = std::exchange(other.leftRun, {});
+        rightRun = std::exchange(other.rightRun, {});
     }
     return *this;
 }
@@ -79,6 +95,8 @@ void place(KOPGrid& dst, KOPGrid&& src, int col, int row) {
     // A grid shared by two stack entries would be pasted into itself.
     if (&dst == &src) raise("KOP-place in use");
     grow(dst, col + src.cols, row + src.rows);
+    for (EdgeRun* run : {&dst.seriesRun, &dst.leftRun, &dst.rightRun})
+        forget(*run, col, row, src.cols, src.rows);
     for (int r = 0; r < src.rows; ++r)
         for (int c = 0; c < src.cols; ++c) {
             KOPCell& target = dst.cell(row + r, col + c);
@@ -114,7 +132,7 @@ KOPGrid newWireGrid() {
 
 void appendSeries(KOPGrid& dst, KOPGrid&& src, GridPos& p, GridPos q) {
     const int k = p.col;
-    int r = p.row;
+    int r = resume(dst.seriesRun, k, p.row, dst.rows);
     // Something already stands to the right: go down the left edge of column k to the first
     // row that is free from k onward, or below the grid.
     if (k < dst.cols && r < dst.rows) {
@@ -132,6 +150,7 @@ void appendSeries(KOPGrid& dst, KOPGrid&& src, GridPos& p, GridPos q) {
     q.col += k;
     q.row += r;
     if (r != p.row) reach(dst, r, k).upLeft = true;
+    dst.seriesRun = {k, p.row, r};
     p = q;
 }
 
@@ -143,12 +162,14 @@ void appendParallel(KOPGrid& dst, KOPGrid&& src, GridPos& p, GridPos q) {
         markWire(dst, c, p.row);
     for (int c = q.col; c < m; ++c)
         markWire(dst, c, q.row);
-    if (m > 0)
-        for (int r = p.row; r <= q.row; ++r) {
+    if (m > 0) {
+        for (int r = resume(dst.rightRun, m - 1, p.row, q.row); r <= q.row; ++r) {
             KOPCell& c = reach(dst, r, m - 1);
             if (r != p.row) c.upRight = true;
             if (r != q.row) c.downRight = true;
         }
+        dst.rightRun = {m - 1, p.row, q.row};
+    }
     p.col = m;
 }
 

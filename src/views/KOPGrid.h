@@ -25,10 +25,23 @@ struct GridPos {
     int row = 0;
 };
 
+// Where the last walk down the left or right edge of a column ended: from `from` down to `to`
+// its connectors are set (and, for a series walk, every row is taken from `col` on). The next
+// walk from the same start resumes at `to`, so that N outputs stacked below one contact, or N
+// parallel branches, take N steps and not N squared. Forgotten when a paste covers its cells.
+struct EdgeRun {
+    int col = -1; // no run
+    int from = 0;
+    int to = 0;
+};
+
 struct KOPGrid {
     int cols = 0;
     int rows = 0;
     std::vector<std::vector<KOPCell>> cells; // cells[row][col]
+    EdgeRun seriesRun; // appendSeries: the left edge down to the first free row
+    EdgeRun leftRun;   // pasteBelow: the left edge of column 0
+    EdgeRun rightRun;  // appendParallel: the right edge where the branches meet
 
     KOPGrid() = default;
     KOPGrid(KOPGrid&& other) noexcept;
