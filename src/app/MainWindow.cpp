@@ -218,8 +218,12 @@ void MainWindow::programChanged() {
 }
 
 void MainWindow::remember(const std::string& path) {
-    std::erase(recentPrograms, path);
-    recentPrograms.insert(recentPrograms.begin(), path);
+    // Absolute, as the next start may be from another folder.
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    std::string full = error ? path : absolute.lexically_normal().string();
+    std::erase(recentPrograms, full);
+    recentPrograms.insert(recentPrograms.begin(), full);
     if (recentPrograms.size() > recentCount) recentPrograms.resize(recentCount);
     shell_.storeSettings();
 }

@@ -120,6 +120,16 @@ TEST_F(ReloadTest, AReloadOfARemovedProgramIsReported) {
     EXPECT_EQ(shell.watched, file.path()) << "still watched for its return";
 }
 
+TEST_F(ReloadTest, ARecentProgramIsKeptWithItsWholePath) {
+    std::filesystem::path folder = std::filesystem::path(file.path()).parent_path();
+    std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    window.loadProgram("./" + std::filesystem::path(file.path()).filename().string());
+    std::filesystem::current_path(here);
+    ASSERT_EQ(window.recentPrograms.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(window.recentPrograms[0]), std::filesystem::path(file.path()));
+}
+
 TEST_F(ReloadTest, TheLastFiveLoadedProgramsNewestFirst) {
     EXPECT_FALSE(window.isEnabled(cmdRecentPrograms));
     EXPECT_FALSE(window.isEnabled(cmdRecent1));
