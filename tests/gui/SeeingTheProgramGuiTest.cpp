@@ -233,6 +233,11 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     EXPECT_TRUE(boxText.startsWith(QString::fromUtf8(translate("Out of field read"))))
         << boxText.toStdString();
     EXPECT_EQ(rows->rowCount(), 1);
+    operand->clear();
+    QTest::keyClicks(operand, "MW2"); // a word after a bit: each row takes its own format
+    QTest::keyClick(operand, Qt::Key_Return);
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->item(1, 1)->text(), "DEZ");
 
     table->close();
     QCoreApplication::processEvents();

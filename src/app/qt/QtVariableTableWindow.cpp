@@ -149,13 +149,14 @@ void QtVariableTableWindow::selected() {
     const int i = selectedRow();
     if (!view_ || i < 0 || i >= view_->rows()) return;
     const VariableTableView::RowTexts r = view_->row(i);
+    // The format stays as chosen: the table shows the row's, and the next row takes its own.
     operand_->setText(fromUtf8(r.operand));
-    format_->setCurrentText(fromUtf8(r.format));
     value_->setText(fromUtf8(r.forceValue));
 }
 
 void QtVariableTableWindow::add() {
     if (!view_ || !view_->add(toUtf8(operand_->text()), format())) return;
+    format_->setCurrentIndex(0);
     refresh();
     table_->selectRow(view_->rows() - 1);
 }
