@@ -189,7 +189,7 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void QtMainWindow::refreshStatus() {
     auto now = std::chrono::steady_clock::now().time_since_epoch();
-    status_->show(
+    status_->showTexts(
         logic_.statusTexts(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 

@@ -26,7 +26,7 @@ QtStatusBar::QtStatusBar(QWidget* parent) : QStatusBar(parent) {
         metrics.horizontalAdvance(QString::fromUtf8("Zykluszeit 0000,0 µs")));
 }
 
-void QtStatusBar::show(const StatusTexts& t) {
+void QtStatusBar::showTexts(const StatusTexts& t) {
     const std::string* texts[] = {&t.file, &t.state, &t.clock, &t.rate, &t.scanTime, &t.forced};
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         QString text = fromUtf8(*texts[i]);

@@ -12,7 +12,7 @@ class QtStatusBar : public QStatusBar {
 public:
     explicit QtStatusBar(QWidget* parent);
 
-    void show(const StatusTexts& texts);
+    void showTexts(const StatusTexts& texts);
     // The fields' texts, as shown, left to right.
     QStringList texts() const;
 
