@@ -31,20 +31,13 @@ LadderView::LadderView(CPU& cpu, bool powerFlow) : cpu_(cpu) {
     showPowerFlow(powerFlow);
 }
 
-LadderView::~LadderView() {
-    showPowerFlow(false);
-}
-
 void LadderView::showPowerFlow(bool on) {
-    if (on == watching_) return;
-    watching_ = on;
-    if (on) {
-        cpu_.powerFlow.watch();
-        net.powerFlow = &cpu_.powerFlow;
-    } else {
-        cpu_.powerFlow.unwatch();
-        net.powerFlow = nullptr;
-    }
+    if (on == watch_.has_value()) return;
+    if (on)
+        watch_.emplace(cpu_.powerFlow);
+    else
+        watch_.reset();
+    net.powerFlow = on ? &cpu_.powerFlow : nullptr;
 }
 
 int LadderView::networkTop(int index, int charWidth, int lineHeight) const {

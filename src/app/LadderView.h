@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "core/PowerFlow.h"
 #include "views/InfoDraw.h"
 #include "views/KOPNet.h"
 
@@ -14,12 +17,12 @@ class LadderView : public InfoDraw {
 public:
     // Lays the program out; raises the layout's CPUException.
     LadderView(CPU& cpu, bool powerFlow);
-    ~LadderView() override;
+    ~LadderView() override = default;
     LadderView(const LadderView&) = delete;
     LadderView& operator=(const LadderView&) = delete;
 
     void showPowerFlow(bool on);
-    bool showsPowerFlow() const noexcept { return watching_; }
+    bool showsPowerFlow() const noexcept { return watch_.has_value(); }
 
     // The network at `index` (all networks of the program in order) gets the frame; -1: none.
     void markNetwork(int index) noexcept { marked_ = index; }
@@ -35,7 +38,7 @@ public:
 
 private:
     CPU& cpu_;
-    bool watching_ = false;
+    std::optional<PowerFlowWatch> watch_; // the CPU records while this is held
     int marked_ = -1;
 };
 
