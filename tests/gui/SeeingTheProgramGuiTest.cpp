@@ -239,6 +239,13 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     ASSERT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(rows->item(1, 1)->text(), "DEZ");
 
+    // Typing there is typing; the function keys still run their commands.
+    QTest::keyClicks(operand, " +-");
+    EXPECT_TRUE(operand->text().endsWith(" +-"));
+    EXPECT_EQ(slowdown, 1u);
+    QTest::keyClick(operand, Qt::Key_F10);
+    EXPECT_EQ(window.logic().runFlag, 0);
+
     table->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.logic().isEnabled(cmdVariableTable));

@@ -180,9 +180,12 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         QApplication::activePopupWidget() != nullptr)
         return false;
     QWidget* top = static_cast<QWidget*>(watched)->window();
-    if (top != this && dynamic_cast<QtInfoWindow*>(top) == nullptr) return false;
+    // The Variablentabelle's fields keep typed characters and Ctrl strokes; function keys work.
+    const bool typing = dynamic_cast<QtVariableTableWindow*>(top) != nullptr;
+    if (top != this && !typing && dynamic_cast<QtInfoWindow*>(top) == nullptr) return false;
     std::optional<KeyStroke> key = keyStroke(*static_cast<QKeyEvent*>(event));
-    if (!key || !logic_.accelerator(*key)) return false;
+    if (!key || (typing && (key->functionKey == 0 || key->ctrl))) return false;
+    if (!logic_.accelerator(*key)) return false;
     refreshStatus();
     return true;
 }
