@@ -238,6 +238,10 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     QTest::keyClick(operand, Qt::Key_Return);
     ASSERT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(rows->item(1, 1)->text(), "DEZ");
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Delete); // the selected row, the one just added
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->item(0, 0)->text(), "E0.0");
 
     // Typing there is typing; the function keys still run their commands.
     QTest::keyClicks(operand, " +-");

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,7 @@ QtVariableTableWindow::QtVariableTableWindow(std::unique_ptr<VariableTableView> 
     connect(operand_, &QLineEdit::returnPressed, this, [this] { add(); });
     connect(value_, &QLineEdit::returnPressed, this, [this] { force(); });
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { selected(); });
+    table_->installEventFilter(this); // Delete removes the selected row
 
     timer_.setInterval(InfoWnd::repaintPeriodMs);
     connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
@@ -111,6 +113,15 @@ void QtVariableTableWindow::destroyView() {
     view_.reset();
     hide();
     deleteLater();
+}
+
+bool QtVariableTableWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        remove();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QtVariableTableWindow::closeEvent(QCloseEvent* event) {
