@@ -1,6 +1,7 @@
 #include "core/CPU.h"
 
 #include "core/CPUException.h"
+#include "core/CompiledProgram.h"
 #include "core/IO.h"
 #include "core/Ticks.h"
 #include "instructions/Operation.h"
@@ -18,6 +19,8 @@ std::uint16_t resolutionOf(int timer) {
 
 } // namespace
 
+Engine CPU::defaultEngine = Engine::Compiled;
+
 CPU::CPU() {
     eField = std::make_unique<MemField>(8, 0);
     aField = std::make_unique<MemField>(8, 0);
@@ -32,8 +35,11 @@ CPU::CPU() {
     }
 }
 
+CPU::~CPU() = default;
+
 void CPU::setProgram(std::unique_ptr<Block> first) {
     scrBit = nullptr; // it points into the program being replaced
+    compiled_.reset();
     program.reset();
     program = std::move(first);
     int index = 0;
@@ -42,6 +48,7 @@ void CPU::setProgram(std::unique_ptr<Block> first) {
             for (InstrNode* node = net->instructions.get(); node; node = node->next.get())
                 node->index = index++;
     powerFlow.resize(static_cast<std::size_t>(index));
+    if (program) compiled_ = std::make_unique<CompiledProgram>(*this, program.get());
 }
 
 void CPU::reset() {
@@ -111,11 +118,12 @@ void CPU::cycle() {
 }
 
 void CPU::executeBlock(Block& block) {
-    // Chosen once per block, so a scan nobody watches pays nothing per node.
-    if (powerFlow.active())
-        runBlock<true>(block);
-    else
-        runBlock<false>(block);
+    // Chosen once per block, so a scan nobody watches pays nothing per node. Recording
+    // always walks the nodes; the compiled form belongs to the program it was made from.
+    if (powerFlow.active()) return runBlock<true>(block);
+    if (engine == Engine::Compiled && compiled_ && compiled_->source() == program.get())
+        if (compiled_->execute(*this, block)) return;
+    runBlock<false>(block);
 }
 
 void CPU::executeRecorded(InstrNode& node, Operation& op) {
@@ -136,42 +144,43 @@ template <bool Record> void CPU::runBlock(Block& block) {
     scrState = noSegment;
     jumpLabel = noJump;
     Network* net = block.networks.get();
-    InstrNode* node = nullptr;
-    try {
-        while (net) {
-            node = nullptr; // a push at the network's start belongs to no instruction
-            stackPointer = 0;
-            if (scrState != noSegment) push(scrState);
-            if (blockMode == subroutineRunning) push(1);
-            bool restart = false;
-            for (node = net->instructions.get(); node; node = node->next.get()) {
-                if (++nodesThisScan > maxNodesPerScan) raiseWithoutPlace("Scan limit exceeded");
-                updateFastTimers();
-                Operation* op = node->operation.get();
-                if (!op) continue;
-                int pending = jumpLabel;
-                // While a label is searched only the stand-alone operations (labels, segment
-                // ends) run.
-                if (pending != noJump && !op->standsAlone()) continue;
-                if constexpr (Record)
-                    executeRecorded(*node, *op);
-                else
-                    op->execute(*this);
-                if (blockMode == blockReturning) return;
-                if (jumpLabel != noJump && pending == noJump) {
-                    restart = true;
-                    break;
-                }
-            }
-            net = restart ? block.networks.get() : net->next.get();
-        }
-    } catch (CPUException& error) {
-        // The innermost instruction names the place; a call around it keeps that one.
-        if (!error.placeSettled() && net && node)
-            error.settlePlace(placeOf(program.get(), block, *net, *node));
-        throw;
+    while (net) {
+        startNetwork();
+        NetworkEnd end = runNodes<Record>(block, *net, net->instructions.get());
+        if (end == NetworkEnd::Return) return;
+        net = end == NetworkEnd::Restart ? block.networks.get() : net->next.get();
     }
     if (jumpLabel != noJump) raiseWithoutPlace("Label not found");
 }
+
+template <bool Record> NetworkEnd CPU::runNodes(Block& block, Network& net, InstrNode* node) {
+    try {
+        for (; node; node = node->next.get()) {
+            if (++nodesThisScan > maxNodesPerScan) raiseWithoutPlace("Scan limit exceeded");
+            updateFastTimers();
+            Operation* op = node->operation.get();
+            if (!op) continue;
+            int pending = jumpLabel;
+            // While a label is searched only the stand-alone operations (labels, segment
+            // ends) run.
+            if (pending != noJump && !op->standsAlone()) continue;
+            if constexpr (Record)
+                executeRecorded(*node, *op);
+            else
+                op->execute(*this);
+            if (blockMode == blockReturning) return NetworkEnd::Return;
+            if (jumpLabel != noJump && pending == noJump) return NetworkEnd::Restart;
+        }
+    } catch (CPUException& error) {
+        // The innermost instruction names the place; a call around it keeps that one.
+        if (!error.placeSettled() && node)
+            error.settlePlace(placeOf(program.get(), block, net, *node));
+        throw;
+    }
+    return NetworkEnd::Next;
+}
+
+template NetworkEnd CPU::runNodes<false>(Block&, Network&, InstrNode*);
+template NetworkEnd CPU::runNodes<true>(Block&, Network&, InstrNode*);
 
 } // namespace zok

@@ -11,9 +11,18 @@
 
 namespace zok {
 
+class CompiledProgram;
 class IO;
 class Operation;
 class Parameter;
+struct InstrNode;
+
+// How the CPU runs its program: from a compact compiled form, or by walking the program's
+// objects node by node, which is the reference the compiled form is tested against.
+enum class Engine { Compiled, Objects };
+
+// How the instructions of one network ended.
+enum class NetworkEnd { Next, Restart, Return };
 
 class CPU {
 public:
@@ -27,6 +36,7 @@ public:
     static constexpr int maxCallDepth = 64;
 
     CPU();
+    ~CPU();
     CPU(const CPU&) = delete;
     CPU& operator=(const CPU&) = delete;
 
@@ -37,6 +47,24 @@ public:
     // One node's execute, with its power flow recorded. Every way of running a node while
     // powerFlow is active must come through here.
     void executeRecorded(InstrNode& node, Operation& op);
+
+    // The engine new CPUs start with; the test suites run once under each.
+    static Engine defaultEngine;
+    Engine engine = defaultEngine;
+
+    // Starts a network: the empty stack, the segment state, a subroutine's 1.
+    void startNetwork() {
+        stackPointer = 0;
+        if (scrState != noSegment) push(scrState);
+        if (blockMode == subroutineRunning) push(1);
+    }
+    // Runs the nodes from `node` to the end of its network `net` of `block` as the block walk
+    // does, each counted, timed and executed; an error names the node it came from.
+    template <bool Record = false> NetworkEnd runNodes(Block& block, Network& net, InstrNode* node);
+    bool fastTimersRunning() const noexcept {
+        return timers[0].running | timers[32].running | timers[64].running | timers[96].running;
+    }
+    const CompiledProgram* compiled() const noexcept { return compiled_.get(); }
 
     // Inline: every contact and coil goes through these. Values are masked by scrState;
     // the depth never leaves the entries (below the bottom it rests at -1, reads give 0).
@@ -78,8 +106,7 @@ public:
 
     // Runs once per instruction node, so it costs one test while no 1 ms timer runs.
     void updateFastTimers() {
-        if (timers[0].running | timers[32].running | timers[64].running | timers[96].running)
-            advanceFastTimers();
+        if (fastTimersRunning()) advanceFastTimers();
     }
     void updateMediumTimers();
 
@@ -117,10 +144,11 @@ public:
 
     PowerFlow powerFlow; // records while watched
     Forces forces;       // operands the scan holds at a value
+    [[noreturn]] static void overflow();
 
 private:
     template <bool Record> void runBlock(Block& block);
-    [[noreturn]] static void overflow();
+    std::unique_ptr<CompiledProgram> compiled_;
     void advanceFastTimers();
 };
 

@@ -4,6 +4,14 @@
 
 namespace zok {
 
+InlineForm singleBitForm(Operation& op, InlineKind kind) {
+    auto* count = dynamic_cast<NumParameter*>(op.op2.get());
+    if (!count || count->getByte() != 1) return {};
+    BitAccess access(op.op1.get());
+    if (!access.writableByte()) return {};
+    return {kind, false, access.writableByte(), access.mask(), nullptr};
+}
+
 void R_Op::execute(CPU& cpu) {
     int kind = op1->kind();
     if (kind == KindTimer || kind == KindCounter) {

@@ -17,6 +17,19 @@ public:
     ContactOp(const MnemonicRow& row, OperandPtr a, OperandPtr b, OperandPtr c)
         : TableOperation(row, std::move(a), std::move(b), std::move(c)), condition_(*this) {}
 
+    InlineForm inlineForm() override {
+        if constexpr (requires { condition_.access; }) {
+            const auto& a = condition_.access;
+            if (!a.byte()) return {};
+            constexpr InlineKind kind = C == Combine::Load  ? InlineKind::Load
+                                        : C == Combine::And ? InlineKind::And
+                                                            : InlineKind::Or;
+            return {kind, Negated, a.byte(), a.mask(), nullptr};
+        } else {
+            return {};
+        }
+    }
+
     void execute(CPU& cpu) override {
         if constexpr (C == Combine::Load) {
             cpu.push(condition(cpu));
@@ -59,6 +72,11 @@ public:
         if (byte_) return (*byte_ & mask_) ? 1 : 0;
         return p.getBit();
     }
+    // The byte read and written in place, or null.
+    std::uint8_t* byte() const noexcept { return byte_; }
+    std::uint8_t* writableByte() const noexcept { return writable_ ? byte_ : nullptr; }
+    std::uint8_t mask() const noexcept { return mask_; }
+
     void set(Parameter& p, int value) const {
         if (writable_)
             *byte_ = withBits(*byte_, mask_, value);
@@ -105,6 +123,12 @@ template <StackStep S> class StackOp final : public TableOperation {
 public:
     using TableOperation::TableOperation;
 
+    InlineForm inlineForm() override {
+        constexpr InlineKind kinds[] = {InlineKind::OrLoad, InlineKind::AndLoad, InlineKind::Push,
+                                        InlineKind::Read,   InlineKind::Pop,     InlineKind::Not};
+        return {kinds[static_cast<int>(S)], false, nullptr, 0, nullptr};
+    }
+
     void execute(CPU& cpu) override {
         if constexpr (S == StackStep::OrLoad || S == StackStep::AndLoad) {
             int x = cpu.pop();
@@ -136,6 +160,10 @@ public:
     using TableOperation::TableOperation;
 
     void reset() override { edgeMemory = Rising ? 1 : 0; }
+    InlineForm inlineForm() override {
+        return {Rising ? InlineKind::RisingEdge : InlineKind::FallingEdge, false, nullptr, 0,
+                &edgeMemory};
+    }
 
     void execute(CPU& cpu) override {
         int v = 0;
@@ -159,6 +187,11 @@ public:
     AssignOp(const MnemonicRow& row, OperandPtr a, OperandPtr b, OperandPtr c)
         : TableOperation(row, std::move(a), std::move(b), std::move(c)), access_(op1.get()) {}
 
+    InlineForm inlineForm() override {
+        if (Immediate || !access_.writableByte()) return {};
+        return {InlineKind::Assign, false, access_.writableByte(), access_.mask(), nullptr};
+    }
+
     void execute(CPU& cpu) override {
         access_.set(*op1, cpu.top());
         if constexpr (Immediate) bitOperand(*op1).writeOutputImmediate(cpu, cpu.top());
@@ -171,10 +204,19 @@ private:
 using gl_Op = AssignOp<false>;
 using glI_Op = AssignOp<true>;
 
+// S and R of exactly one bit of a plain area, the count a constant: the only forms the
+// compiled scan sets or clears in place.
+InlineForm singleBitForm(Operation& op, InlineKind kind);
+
 // S, SI and RI: n consecutive bits from op1 on, n from op2.
 template <int Value, bool Immediate> class SetBitsOp final : public TableOperation {
 public:
     using TableOperation::TableOperation;
+
+    InlineForm inlineForm() override {
+        if constexpr (Immediate) return {};
+        return singleBitForm(*this, InlineKind::Set);
+    }
 
     void execute(CPU& cpu) override {
         if (!cpu.top()) return;
@@ -194,12 +236,14 @@ using RI_Op = SetBitsOp<0, true>;
 class R_Op final : public TableOperation {
 public:
     using TableOperation::TableOperation;
+    InlineForm inlineForm() override { return singleBitForm(*this, InlineKind::Reset); }
     void execute(CPU& cpu) override;
 };
 
 class NOP_Op final : public TableOperation {
 public:
     using TableOperation::TableOperation;
+    InlineForm inlineForm() override { return {InlineKind::Nothing, false, nullptr, 0, nullptr}; }
     void execute(CPU&) override {}
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "operands/Parameter.h"
@@ -25,6 +26,36 @@ struct InPlaceInfo {
     int pin = 0;                  // 0: none; 3: the input pin that shows the accumulated value
     Parameter* operand = nullptr; // both input and output; one of the operation's own
     int width = 0;                // 0 byte, 1 word, 2 double word or real
+};
+
+// What the compiled scan may do in place of calling `execute`: the bit instructions on a plain
+// byte and the stack steps. `None` means the operation must be called, which every operation
+// allows; a form is offered only where it has exactly the effect of `execute`.
+enum class InlineKind : std::uint8_t {
+    None,
+    Nothing, // NOP
+    Load,    // LD, LDN: push the bit
+    And,     // U, UN
+    Or,      // O, ON
+    Assign,  // =
+    Set,     // S with a count of 1
+    Reset,   // R with a count of 1
+    Not,
+    RisingEdge,
+    FallingEdge,
+    OrLoad,
+    AndLoad,
+    Push, // LPS
+    Read, // LRD
+    Pop,  // LPP
+};
+
+struct InlineForm {
+    InlineKind kind = InlineKind::None;
+    bool negated = false;           // the contact reads the inverted bit
+    std::uint8_t* byte = nullptr;   // the operand's byte in a plain area
+    std::uint8_t mask = 0;          // its bit
+    std::int32_t* memory = nullptr; // the edge memory of EU and ED
 };
 
 // One instruction of a program; owns its operands.
@@ -57,6 +88,8 @@ public:
         (void)merged;
     }
     virtual InPlaceInfo inPlaceOperand() const { return {}; }
+    // Not const: the compiled scan writes the edge memory it hands out.
+    virtual InlineForm inlineForm() { return {}; }
 
     // Fixed for the operation's life: operations keep what they derive from them.
     const std::unique_ptr<Parameter> op1;
