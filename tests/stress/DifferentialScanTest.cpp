@@ -18,8 +18,8 @@
 #include "core/Ticks.h"
 #include "instructions/BitLogic.h"
 #include "instructions/TimersCounters.h"
+#include "support/Printed.h"
 #include "text/ProgramLoader.h"
-#include "text/Writer.h"
 
 namespace zok {
 namespace {
@@ -236,11 +236,8 @@ private:
     const char* timers_[6] = {"32", "33", "37", "0", "1", "5"};
 };
 
-std::string printed(const Parameter* p) {
-    if (!p) return "null";
-    StringWriter w;
-    p->print(w);
-    return w.take();
+std::string printedOrNull(const Parameter* p) {
+    return p ? test::printed(*p) : "null";
 }
 
 // Everything a scan can change, as one text, so that a difference shows where it lies.
@@ -263,7 +260,7 @@ std::string state(const CPU& cpu, const std::string& error, const RecordingIO& i
     for (int i = 0; i < CPU::stackSize; ++i)
         if (cpu.stack[i]) s << i << ':' << cpu.stack[i] << ' ';
     s << "\nscr=" << cpu.scrState << " jump=" << cpu.jumpLabel << " mode=" << cpu.blockMode
-      << " scrBit=" << printed(cpu.scrBit) << " nodes=" << cpu.nodesThisScan
+      << " scrBit=" << printedOrNull(cpu.scrBit) << " nodes=" << cpu.nodesThisScan
       << " depth=" << cpu.callDepth << "\nac=" << cpu.ac[0] << ',' << cpu.ac[1] << ',' << cpu.ac[2]
       << ',' << cpu.ac[3] << "\ntimers=";
     for (int i = 0; i < CPU::timerCount; ++i) {
