@@ -13,6 +13,7 @@
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/ErrorPlace.h"
 #include "core/IO.h"
 #include "core/Program.h"
 #include "core/Ticks.h"
@@ -273,6 +274,11 @@ std::string state(const CPU& cpu, const std::string& error, const RecordingIO& i
     for (int i = 0; i < CPU::counterCount; ++i)
         if (cpu.counters[i].value || cpu.counters[i].preset)
             s << i << ':' << cpu.counters[i].value << '/' << cpu.counters[i].preset << ' ';
+    s << "\npowerflow=" << cpu.powerFlow.active() << cpu.powerFlow.complete() << ' ';
+    for (const Block* b = cpu.program.get(); b; b = b->next.get())
+        for (const Network* n = b->networks.get(); n; n = n->next.get())
+            for (const InstrNode* node = n->instructions.get(); node; node = node->next.get())
+                s << int(cpu.powerFlow.state(*node)) << ',';
     s << "\nmemories=";
     for (const Block* b = cpu.program.get(); b; b = b->next.get())
         for (const Network* n = b->networks.get(); n; n = n->next.get())
@@ -286,11 +292,12 @@ std::string state(const CPU& cpu, const std::string& error, const RecordingIO& i
     return s.str();
 }
 
+// The error's text and the place it names.
 std::string errorOf(CPU& cpu, void (CPU::*what)()) {
     try {
         (cpu.*what)();
     } catch (const CPUException& e) {
-        return e.message();
+        return e.message() + " @ " + (e.place() ? describePlace(*e.place()) : "-");
     }
     return "";
 }
@@ -336,6 +343,11 @@ bool sameOnBothEngines(const std::string& text, std::uint32_t seed, Figures& fig
     }
     compiled.reset();
     objects.reset();
+    // Recording takes the walk on both engines; what it records must not depend on that.
+    if (std::uniform_int_distribution<int>(0, 4)(random) == 0) {
+        compiled.powerFlow.watch();
+        objects.powerFlow.watch();
+    }
     static const int clockSteps[] = {0, 1, 3, 10, 25, 100, 1000, 70000};
     const int scans = std::uniform_int_distribution<int>(std::min(2, maxScans), maxScans)(random);
     for (int scan = 0; scan < scans; ++scan) {
