@@ -242,13 +242,13 @@ std::string printedOrNull(const Parameter* p) {
 }
 
 // Everything a scan can change, as one text, so that a difference shows where it lies.
-std::string state(const CPU& cpu, const std::string& error, const RecordingIO& io) {
+std::string state(CPU& cpu, const std::string& error, const RecordingIO& io) {
     std::ostringstream s;
     s << "error=" << error << "\nio=" << io.log << "\n";
-    auto bytes = [&](const char* name, const MemField& f) {
+    auto bytes = [&](const char* name, MemField& f) {
         s << name << '=';
         for (int i = 0; i < f.size(); ++i)
-            if (f.bytes()[i]) s << i << ':' << int(f.bytes()[i]) << ' ';
+            if (f.rawBytes()[i]) s << i << ':' << int(f.rawBytes()[i]) << ' ';
         s << '\n';
     };
     bytes("E", *cpu.eField);
