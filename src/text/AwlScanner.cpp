@@ -13,15 +13,14 @@ Token AwlScanner::next() {
     if (lexer->lastToken == 0) return Token::EndOfInput;
     const int code = lexer->yylex();
     lexer->lastToken = code;
-    const auto token = static_cast<Token>(code);
-    lexer->textOffset = token == Token::Comment ? 2 : token == Token::Title ? 6 : 0;
-    return token;
+    return static_cast<Token>(code);
 }
 
 std::string AwlScanner::text() const {
     if (lexer->lastToken <= 0) return {};
-    return std::string(lexer->YYText() + lexer->textOffset,
-                       static_cast<std::size_t>(lexer->YYLeng() - lexer->textOffset));
+    const auto token = static_cast<Token>(lexer->lastToken);
+    if (token == Token::Comment || token == Token::Title) return lexer->lineText;
+    return std::string(lexer->YYText(), static_cast<std::size_t>(lexer->YYLeng()));
 }
 
 int AwlScanner::line() const {

@@ -4,6 +4,10 @@
 #include <FlexLexer.h>
 #endif
 
+#include <string>
+
+#include "text/AwlScanner.h"
+
 namespace zok {
 
 class Reader;
@@ -16,7 +20,8 @@ public:
 
     Reader* reader;
     int lastToken = -1; // none returned yet
-    int textOffset = 0;
+    // A comment's or a title's text without its "//" or "TITLE=".
+    std::string lineText;
 
 protected:
     int LexerInput(char* buffer, int maxSize) override;
@@ -25,6 +30,8 @@ protected:
 
 private:
     [[noreturn]] void unexpectedCharacter();
+    void startLineText(Token token, int prefix);
+    Token lineToken = Token::Comment;
 };
 
 } // namespace zok

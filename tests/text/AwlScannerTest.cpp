@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"byteOrderMark", "\xEF\xBB\xBFLD\n", {{T::Word, "LD", 1}, {T::Newline, "\n", 2}}},
         TokenCase{"byteOrderMarkAlone", "\xEF\xBB\xBF", {}},
         TokenCase{"byteOrderMarkBeforeALineBreak", "\xEF\xBB\xBF\n\n", {{T::Newline, "\n\n", 3}}},
+        // NUL bytes in a comment or a title are kept, however many there are.
+        TokenCase{"nulInComment",
+                  std::string("//a\0\0b\nTITLE=\0c\0", 16),
+                  {{T::Comment, std::string("a\0\0b", 4), 1},
+                   {T::Newline, "\n", 2},
+                   {T::Title, std::string("\0c\0", 3), 2}}},
         TokenCase{"umlautInComment",
                   "//Zähler \xE4\xF6\xFC\n",
                   {{T::Comment, "Zähler \xE4\xF6\xFC", 1}, {T::Newline, "\n", 2}}}),
@@ -213,6 +219,12 @@ TEST(AwlScanner, LongTokensGrowTheBuffer) {
     EXPECT_EQ(tokens[2].text.size(), 40001u);
     EXPECT_EQ(tokens[3].token, T::Newline);
     EXPECT_EQ(tokens[3].line, 100002);
+
+    // Each NUL byte looks like the buffer's end to the skeleton; a run of them is no slower.
+    const std::string zeros(100000, '\0');
+    const auto zeroComment = scanAll("//" + zeros);
+    ASSERT_EQ(zeroComment.size(), 1u);
+    EXPECT_EQ(zeroComment[0].text, zeros);
 }
 
 } // namespace
