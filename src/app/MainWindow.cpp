@@ -208,6 +208,7 @@ bool MainWindow::loadProgram(const std::string& path) {
         loadedPath_ = path;
         runFlag = 1;
         runError_ = false;
+        errorPlace_.reset();
     });
     if (loaded) remember(path);
     return loaded;
@@ -260,6 +261,8 @@ void MainWindow::openView(const char* title, std::unique_ptr<InfoDraw> content, 
 void MainWindow::openLadderView() {
     guarded(false, [&] {
         openView("KOP", std::make_unique<LadderView>(sim_.cpu(), powerFlowShown), kopWindow);
+        // Opened after the error: the frame is there to be found; the view starts at its top.
+        if (errorPlace_ && kopWindow) ladderView()->markNetwork(errorPlace_->networkIndex);
     });
 }
 
@@ -286,6 +289,7 @@ void MainWindow::showErrorPlace(const ErrorPlace& place) {
 
 void MainWindow::leaveErrorState() {
     runError_ = false;
+    errorPlace_.reset();
     if (LadderView* ladder = ladderView(); ladder && ladder->markedNetwork() >= 0) {
         ladder->markNetwork(-1);
         kopWindow->timer();
@@ -347,6 +351,7 @@ template <class Action> bool MainWindow::guarded(bool stopsRun, Action&& action)
     if (stopsRun) {
         runFlag = 0;
         runError_ = true;
+        errorPlace_ = place;
     }
     const char* hint = messageHint(message);
     // The place right below the system's text, the hint last.

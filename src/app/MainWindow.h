@@ -7,6 +7,7 @@
 #include "app/CommandTable.h"
 #include "app/PlantPanel.h"
 #include "app/StatusBar.h"
+#include "core/ErrorPlace.h"
 
 namespace zok {
 
@@ -16,7 +17,6 @@ class LadderView;
 class Simulation;
 class VariableTable;
 class VariableTableView;
-struct ErrorPlace;
 
 // The main window without a toolkit: run control, commands, loading, views and the error
 // display, with the plant panel in its client area. The platform calls in through the
@@ -100,6 +100,7 @@ private:
     std::string programPath_;
     std::string loadedPath_; // the program in the CPU; a failed load keeps the old one
     bool runError_ = false;
+    std::optional<ErrorPlace> errorPlace_; // of the error that stopped the run, while it stands
     StatusBar status_;
     // Views to open again after a reload; kept over failed reloads until one succeeds.
     bool reopenKop_ = false, reopenAsi_ = false, reopenCpu_ = false;

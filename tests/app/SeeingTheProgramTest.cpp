@@ -126,9 +126,17 @@ TEST_F(SeeingTheProgramTest, TheLadderViewScrollsToTheFailingNetworkAndFramesIt)
     EXPECT_EQ(view->offsetY, -third);
     EXPECT_GT(host.invalidations, 1);
 
+    closeLadder(); // opened again while the error stands, it frames the network again
+    view = openLadder();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(window.ladderView()->markedNetwork(), 2);
+
     window.typeChar('0');
     window.command(cmdContinue);
-    EXPECT_EQ(ladder.markedNetwork(), -1) << "the run goes on";
+    EXPECT_EQ(window.ladderView()->markedNetwork(), -1) << "the run goes on";
+    closeLadder();
+    ASSERT_NE(openLadder(), nullptr);
+    EXPECT_EQ(window.ladderView()->markedNetwork(), -1) << "a fresh view after the run went on";
     window.timerTick();
     EXPECT_TRUE(shell.errors.size() == 1u) << "the program runs without the call now";
 }
