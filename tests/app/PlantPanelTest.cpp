@@ -203,8 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
         Click{9, 428, rest}, Click{167, 428, rest}, Click{88, 349, rest},
         Click{620, 318, "switches=00000000 buttons=0000 einLS=1 position=1000000 knob=0,0"},
         Click{642, 330, "switches=00000000 buttons=0000 einLS=1 position=1000000 knob=0,0"},
-        Click{619, 318, rest}, Click{643, 318, rest}, Click{620, 317, rest},
-        Click{620, 331, rest}));
+        Click{619, 318, rest}, Click{643, 318, rest}, Click{620, 317, rest}, Click{620, 331, rest}),
+    [](const auto& instance) {
+        return "at_" + std::to_string(instance.param.x) + "_" + std::to_string(instance.param.y);
+    });
 
 TEST_F(PlantPanelTest, AClickedButtonReachesItsBusInput) {
     panel.mouseDown(300, 480);

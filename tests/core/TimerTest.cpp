@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& instance) {
         std::string name;
         for (const char* p = instance.param.what; *p; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                name += *p;
+            else if (*p == ' ')
+                name += '_';
         return name;
     });
 

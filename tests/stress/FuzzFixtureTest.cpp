@@ -27,10 +27,12 @@ class FuzzFixtures : public ::testing::TestWithParam<FuzzTarget> {};
 
 TEST_P(FuzzFixtures, ReplayWithoutFault) {
     const fs::path folder = fs::path(ZOK_FIXTURES) / "fuzz" / GetParam().folder;
+    // A missing or empty folder would pass having replayed nothing.
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
     std::vector<fs::path> inputs;
-    if (fs::is_directory(folder))
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file()) inputs.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) inputs.push_back(entry.path());
+    ASSERT_FALSE(inputs.empty()) << folder;
     std::sort(inputs.begin(), inputs.end());
     for (const fs::path& input : inputs) {
         SCOPED_TRACE(input.filename().string());

@@ -1,5 +1,7 @@
 #pragma once
 // Test programs are written as users write them: AWL text, read by the real parser.
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +48,41 @@ inline std::unique_ptr<Operation> instruction(CPU& cpu, std::string_view line) {
     auto operation = createOperation(cpu, words[0], operand(1), operand(2), operand(3));
     operation->validate();
     return operation;
+}
+
+// A test name of words for a parameterised case given as AWL text: its instruction lines,
+// with the signs spelt out ("LD E0.0 / = A0.0" is LD_E0_0_Eq_A0_0).
+inline std::string awlCaseName(std::string_view text) {
+    std::string name;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.empty() || line.substr(0, 7) == "NETWORK") continue;
+        for (char c : line) {
+            const char* word = c == '='   ? "Eq"
+                               : c == '+' ? "Plus"
+                               : c == '-' ? "Minus"
+                               : c == '*' ? "Times"
+                               : c == '/' ? "Slash"
+                               : c == '<' ? "Lt"
+                               : c == '>' ? "Gt"
+                               : c == '#' ? "Hash"
+                                          : nullptr;
+            if (word) {
+                name += word;
+            } else if (std::isalnum(static_cast<unsigned char>(c))) {
+                name += c;
+            } else if (!name.empty() && name.back() != '_') {
+                name += '_';
+            }
+        }
+        if (!name.empty() && name.back() != '_') name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name.empty() ? "empty" : name;
 }
 
 } // namespace zok::test

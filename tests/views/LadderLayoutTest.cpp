@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "  (0,1) element U E0.2\n"
                    "  (0,2) element = A0.1\n"},
         LayoutCase{"NETWORK 1\n", "Network 1 (MAIN): 0x0\n"},
-        LayoutCase{"NETWORK 1\nLBL 1\n", "Network 1 (MAIN): 1x1\n  (0,0) element LBL 1\n"}));
+        LayoutCase{"NETWORK 1\nLBL 1\n", "Network 1 (MAIN): 1x1\n  (0,0) element LBL 1\n"}),
+    [](const auto& instance) { return test::awlCaseName(instance.param.list); });
 
 struct MergeCase {
     const char* list;
@@ -235,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"NETWORK 1\nLD E0.0\nMOVW VW0 VW10\nMUL VW2 VD10\n",
                                 "(0,1) element MOVW VW0 VW10 downLeft"},
                       MergeCase{"NETWORK 1\nLD E0.0\nMOVW VW0 VW10\n",
-                                "(0,1) element MOVW VW0 VW10"}));
+                                "(0,1) element MOVW VW0 VW10"}),
+    [](const auto& instance) { return test::awlCaseName(instance.param.list); });
 
 TEST(LayoutTest, MergedMoveLeavesNoBoxOfItsOwn) {
     EXPECT_EQ(layout("NETWORK 1\nLD E0.0\nMOVW VW0 VW10\n+I VW2 VW10\n"),
