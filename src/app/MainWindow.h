@@ -29,11 +29,11 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     // The state of the menu item, and of its key.
-    bool isEnabled(int command) const;
+    bool isEnabled(int id) const;
     // The mark of an option item; nothing for an item that is no option.
-    std::optional<bool> isChecked(int command) const;
+    std::optional<bool> isChecked(int id) const;
     // A menu choice: runs the command if it is enabled now.
-    void command(int command);
+    void command(int id);
     // A key offered to the accelerators first; true when it is one (it is then used up,
     // even if its command is grayed and does not run).
     bool accelerator(KeyStroke key);
@@ -82,7 +82,7 @@ public:
 private:
     void loadRecent(std::size_t index);
     void remember(const std::string& path);
-    void execute(int command);
+    void execute(int id);
     void singleStep();
     void openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot);
     void closeViews();

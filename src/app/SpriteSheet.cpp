@@ -1,6 +1,7 @@
 #include "app/SpriteSheet.h"
 
 #include <array>
+#include <cmath>
 
 namespace zok {
 
@@ -147,8 +148,8 @@ Picture makeAppIcon(int size) {
     Picture p(size, size, Color{0, 0, 0});
     double s = size / 32.0;
     auto box = [&](double x, double y, double w, double h) {
-        return Rect{static_cast<int>(x * s), static_cast<int>(y * s), static_cast<int>(w * s + 0.5),
-                    static_cast<int>(h * s + 0.5)};
+        return Rect{static_cast<int>(x * s), static_cast<int>(y * s),
+                    static_cast<int>(std::lround(w * s)), static_cast<int>(std::lround(h * s))};
     };
     p.fill(box(0, 0, 32, 32), windowColor);
     p.fill(box(1, 3, 30, 26), Color{40, 48, 64});

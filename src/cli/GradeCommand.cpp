@@ -25,8 +25,6 @@
 #include "cli/RunScenario.h"
 #include "cli/TestReport.h"
 
-extern char** environ;
-
 namespace zok::cli {
 
 namespace {

@@ -26,10 +26,10 @@ public:
 
     // Runs every line to the end or to the first line that stops the script; returns the
     // exit code.
-    int run(std::istream& script);
+    int run(std::istream& whole);
 
     // One line; false if the script must stop. exitCode() tells why.
-    bool runLine(int number, const std::string& line);
+    bool runLine(int number, const std::string& text);
     int exitCode() const noexcept { return exitCode_; }
 
     // The checks before the first `test` line form a case of this name.

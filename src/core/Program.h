@@ -16,6 +16,8 @@ struct InstrNode {
     int line = 0;   // the line of the mnemonic in the program file; 0 when not from a file
     int index = -1; // the node's place among all nodes of the installed program, from 0
     InstrNode();
+    InstrNode(const InstrNode&) = delete;
+    InstrNode& operator=(const InstrNode&) = delete;
     ~InstrNode();
 };
 
@@ -25,6 +27,9 @@ struct Network {
     std::optional<std::string> comment;
     int number = 0;
     std::unique_ptr<Network> next;
+    Network() = default;
+    Network(const Network&) = delete;
+    Network& operator=(const Network&) = delete;
     ~Network();
 };
 
@@ -36,6 +41,9 @@ struct Block {
     std::optional<std::string> name;
     std::optional<std::string> address;
     std::unique_ptr<Block> next;
+    Block() = default;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
     ~Block();
 };
 

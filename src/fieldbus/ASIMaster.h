@@ -38,6 +38,7 @@ public:
     static constexpr int ownBits = 24; // bytes 0..2 are always transferred
 
     ASIMaster() = default;
+    ~ASIMaster() = default;
     ASIMaster(const ASIMaster&) = delete;
     ASIMaster& operator=(const ASIMaster&) = delete;
 

@@ -63,7 +63,7 @@ void Target::setOutput(int byte, int bit, int value) {
     if (byte == 0 && bit >= 0 && bit < 8)
         localOutputs[static_cast<std::size_t>(bit)] = value;
     else if (byte == 1 && (bit == 0 || bit == 1))
-        localOutputs[static_cast<std::size_t>(8 + bit)] = value;
+        localOutputs[8 + static_cast<std::size_t>(bit)] = value;
 }
 
 void Target::move(std::uint32_t elapsed, float speed) {

@@ -47,9 +47,9 @@ public:
     InfoWnd& operator=(const InfoWnd&) = delete;
 
     // The window exists: the cell size of its font is known, the content is measured.
-    void create(ViewHost& host, int charWidth, int lineHeight);
+    void create(ViewHost& host, int cw, int lh);
     // The client area got this size: back to the top-left corner.
-    void size(int clientWidth, int clientHeight);
+    void size(int w, int h);
     // The 500 ms repaint.
     void timer();
     // The surface carries the scroll origin (offsetX, offsetY) and the cell size.

@@ -180,6 +180,7 @@ void joinCounterInputs(KOPGrid& g1, KOPGrid& g2, KOPGrid* g3, KOPGrid&& counter,
     while (p1.col < g1.cols - 1);
 
     const bool ownSecond = &g2 != &g1;
+    const bool thirdIsSecond = g3 == &g2; // compared before g2 is moved from
     const int secondOffset = g1.rows;
     if (ownSecond) {
         pasteBelow(g1, std::move(g2), p2);
@@ -191,7 +192,7 @@ void joinCounterInputs(KOPGrid& g1, KOPGrid& g2, KOPGrid* g3, KOPGrid&& counter,
     joinRightBelow(g1, p1, p2);
 
     if (g3) {
-        if (g3 == &g2 && ownSecond) {
+        if (thirdIsSecond && ownSecond) {
             // Shared with the second branch: its cells came along with that paste.
             p3->row += secondOffset;
         } else if (g3 != &g1) {

@@ -44,6 +44,9 @@ struct KOPGrid {
     EdgeRun rightRun;  // appendParallel: the right edge where the branches meet
 
     KOPGrid() = default;
+    ~KOPGrid() = default;
+    KOPGrid(const KOPGrid&) = delete;
+    KOPGrid& operator=(const KOPGrid&) = delete;
     KOPGrid(KOPGrid&& other) noexcept;
     KOPGrid& operator=(KOPGrid&& other) noexcept;
 

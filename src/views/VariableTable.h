@@ -70,7 +70,7 @@ private:
         Row row;
         std::unique_ptr<Parameter> operand; // for reading the live value
     };
-    Entry makeEntry(const std::string& operand, std::optional<DisplayFormat> format) const;
+    Entry makeEntry(const std::string& text, std::optional<DisplayFormat> format) const;
     void applyForce(const Entry& e, const std::string& value);
     void dropForce(const Entry& e);
 

@@ -106,6 +106,8 @@ public:
         path_ = (dir_ / name).string();
         std::ofstream(path_, std::ios::binary) << text;
     }
+    TempProgram(const TempProgram&) = delete;
+    TempProgram& operator=(const TempProgram&) = delete;
     ~TempProgram() {
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
@@ -130,6 +132,8 @@ inline std::string program(const std::vector<std::string>& networks) {
 class ClockGuard {
 public:
     ClockGuard() { resetClockSettings(); }
+    ClockGuard(const ClockGuard&) = delete;
+    ClockGuard& operator=(const ClockGuard&) = delete;
     ~ClockGuard() { resetClockSettings(); }
 };
 

@@ -15,6 +15,8 @@ class Block : public InfoDraw {
 public:
     Block(int columns, int lines, int* destroyed = nullptr)
         : columns_(columns), lines_(lines), destroyed_(destroyed) {}
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
     ~Block() override {
         if (destroyed_ != nullptr) ++*destroyed_;
     }

@@ -99,7 +99,7 @@ TEST(MemField, PartialMultiByteWritesKeepTheStoredBytes) {
 
 TEST(MemField, WriteProtection) {
     MemField m(4, 1);
-    for (auto write : std::vector<std::function<void()>>{
+    for (const auto& write : std::vector<std::function<void()>>{
              [&] { m.setBit(0, 0, 1); }, [&] { m.setByte(0, 1); }, [&] { m.setWord(0, 1); },
              [&] { m.setLong(0, 1); }, [&] { m.setByte(100, 1); } /* before the range check */})
         EXPECT_EQ(errorOf(write), protectError);

@@ -21,6 +21,8 @@ public:
     explicit ProbeOp(Fn fn, int alone = 0, int* destroyed = nullptr)
         : Operation(nullptr, nullptr, nullptr), fn_(std::move(fn)), alone_(alone),
           destroyed_(destroyed) {}
+    ProbeOp(const ProbeOp&) = delete;
+    ProbeOp& operator=(const ProbeOp&) = delete;
     ~ProbeOp() override {
         if (destroyed_) ++*destroyed_;
     }

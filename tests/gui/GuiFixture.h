@@ -39,6 +39,8 @@ protected:
         window.show();
         QCoreApplication::processEvents();
     }
+    GuiTest(const GuiTest&) = delete;
+    GuiTest& operator=(const GuiTest&) = delete;
     ~GuiTest() override {
         // Boxes left open by a failing test must not block the next one.
         while (QWidget* modal = QApplication::activeModalWidget())

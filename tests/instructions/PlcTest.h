@@ -55,6 +55,8 @@ protected:
         manualClock = 0;
         cpu.io = &io;
     }
+    PlcTest(const PlcTest&) = delete;
+    PlcTest& operator=(const PlcTest&) = delete;
     ~PlcTest() override { resetClockSettings(); }
 
     // Loads the program (see awlProgram) and resets the CPU, as loading a file does.

@@ -11,6 +11,8 @@ namespace {
 // Sets the manual clock before the plant takes its start time.
 struct ManualClockAt1000 {
     ManualClockAt1000() { manualClock = 1000; }
+    ManualClockAt1000(const ManualClockAt1000&) = delete;
+    ManualClockAt1000& operator=(const ManualClockAt1000&) = delete;
     ~ManualClockAt1000() { resetClockSettings(); }
 };
 

@@ -14,6 +14,8 @@ namespace zok {
 class QtInfoWindow : public QAbstractScrollArea, public ViewHost {
 public:
     QtInfoWindow(const QString& title, std::unique_ptr<InfoWnd> view, const QIcon& icon);
+    QtInfoWindow(const QtInfoWindow&) = delete;
+    QtInfoWindow& operator=(const QtInfoWindow&) = delete;
     ~QtInfoWindow() override;
 
     InfoWnd* view() const noexcept { return view_.get(); }

@@ -25,6 +25,8 @@ class Simulation;
 class QtMainWindow : public QMainWindow, public Shell {
 public:
     explicit QtMainWindow(Simulation& simulation);
+    QtMainWindow(const QtMainWindow&) = delete;
+    QtMainWindow& operator=(const QtMainWindow&) = delete;
     ~QtMainWindow() override;
 
     MainWindow& logic() noexcept { return logic_; }

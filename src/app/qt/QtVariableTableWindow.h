@@ -17,6 +17,8 @@ namespace zok {
 class QtVariableTableWindow : public QWidget {
 public:
     QtVariableTableWindow(std::unique_ptr<VariableTableView> view, const QIcon& icon);
+    QtVariableTableWindow(const QtVariableTableWindow&) = delete;
+    QtVariableTableWindow& operator=(const QtVariableTableWindow&) = delete;
     ~QtVariableTableWindow() override;
 
     VariableTableView* view() const noexcept { return view_.get(); }
