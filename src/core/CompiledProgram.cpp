@@ -56,6 +56,7 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
 std::size_t CompiledProgram::bytes() const noexcept {
     return sizeof(*this) + steps_.capacity() * sizeof(Step) +
            networks_.capacity() * sizeof(CompiledNetwork) +
+           // NOLINTNEXTLINE(bugprone-sizeof-expression): calls_ holds the pointers themselves
            blocks_.capacity() * sizeof(CompiledBlock) + calls_.capacity() * sizeof(Operation*) +
            memories_.capacity() * sizeof(std::int32_t*);
 }
