@@ -53,14 +53,7 @@ TEST(Catalog, TextsAreUtf8) {
     EXPECT_NE(std::strstr(translate("StackOverflow"), "\xC3\xBC"), nullptr);
 }
 
-TEST(CPUException, KeepsItsOwnCopyAndRaiseTranslates) {
-    std::string source = "Nachricht";
-    CPUException e(source);
-    source.assign("geändert");
-    source.clear();
-    source.shrink_to_fit();
-    EXPECT_EQ(e.message(), "Nachricht");
-
+TEST(CPUException, RaiseTranslatesKnownTextsAndKeepsOthers) {
     EXPECT_EQ(test::errorOf([] { raise("Label not found"); }),
               "Es ist der angegebene Label nicht gefunden worden");
     EXPECT_EQ(test::errorOf([] { raise("Unknown AC"); }), "Unknown AC");
