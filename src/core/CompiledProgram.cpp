@@ -14,6 +14,19 @@ namespace {
 
 using Step = CompiledProgram::Step;
 
+// The loop's top and depth back into the CPU. Taken by value: the loop keeps them in
+// registers only if nothing holds their addresses.
+void writeBack(CPU& cpu, int sp, std::int32_t t) {
+    if (sp >= 0) cpu.stack[static_cast<std::size_t>(sp)] = t;
+    cpu.stackPointer = sp;
+}
+
+[[noreturn, gnu::noinline]] void overflowAt(CPU& cpu, int sp, std::int32_t t, std::int64_t nodes) {
+    writeBack(cpu, sp, t);
+    cpu.nodesThisScan = nodes;
+    CPU::overflow();
+}
+
 InstrNode* nodeAt(Network* net, std::size_t index) {
     InstrNode* node = net->instructions.get();
     for (; node && index; --index)
@@ -79,23 +92,22 @@ Step CompiledProgram::compile(const std::array<MemField*, areaCount>& fields, Op
         }
         return call(op); // not a byte of the CPU's own areas
     };
-    const std::uint8_t negated = form.negated ? 1 : 0;
     switch (form.kind) {
     case InlineKind::None:
         break;
     case InlineKind::Nothing:
         return Step{Skip, 0, 0, 0, 0};
     case InlineKind::Load:
-        if (form.byte) return onByte(Load, negated);
+        if (form.byte) return onByte(Bit, (form.negated ? 0x5 : 0xA) | loads);
         break;
     case InlineKind::And:
-        if (form.byte) return onByte(Combine, negated);
+        if (form.byte) return onByte(Bit, form.negated ? 0x4 : 0x8);
         break;
     case InlineKind::Or:
-        if (form.byte) return onByte(Combine, negated | 2);
+        if (form.byte) return onByte(Bit, form.negated ? 0xD : 0xE);
         break;
     case InlineKind::Assign:
-        if (form.byte) return onByte(Assign, 0);
+        if (form.byte) return onByte(Bit, 0xC | writes);
         break;
     case InlineKind::Set:
         if (form.byte) return onByte(Set, 0);
@@ -149,6 +161,8 @@ bool CompiledProgram::execute(CPU& cpu, Block& block) const {
                 cpu.nodesThisScan += net.count;
                 end = NetworkEnd::Next;
             }
+        } else if (cpu.scrState == 0) {
+            end = cpu.runNodes(block, *net.source, net.source->instructions.get());
         } else {
             end = runNetwork(cpu, block, net);
         }
@@ -161,107 +175,101 @@ bool CompiledProgram::execute(CPU& cpu, Block& block) const {
 
 // The top of the stack lives in `t` while the depth `sp` is 0 or more; the entry it belongs to
 // is written back whenever the depth moves away from it or an operation is called. At depth
-// -1 there is no top: `t` is 0 and every entry in memory is current. Entries are read through
-// the segment mask `m` as the CPU's pop and top read them, and stored through it as push does.
+// -1 there is no top: `t` is 0 and every entry in memory is current. The loop runs only
+// outside a closed segment (scrState not 0), where the CPU's pop, top and push read and store
+// entries as they are; entries are only ever 0 or 1.
 NetworkEnd CompiledProgram::runNetwork(CPU& cpu, Block& block, const CompiledNetwork& net) const {
     const Step* const first = steps_.data() + net.first;
     const Step* const end = first + net.count;
     std::uint8_t* const* areas = areas_.data();
     std::int32_t* const stack = cpu.stack.data();
     int sp = cpu.stackPointer; // 0 to 2 at the start of a network
-    std::int32_t t = stack[sp];
-    int m = cpu.scrState != 0;
+    std::int32_t t = stack[sp] != 0;
     std::int64_t before = cpu.nodesThisScan; // the nodes of the scan before this network
-    auto store = [&] {
-        if (sp >= 0) stack[sp] = t;
-        cpu.stackPointer = sp;
-    };
     const Step* s = first;
     try {
         for (; s != end; ++s) {
             switch (s->code) {
             case Skip:
                 break;
-            case Load: {
-                const int c = ((areas[s->area][s->index] & s->mask) != 0) ^ (s->flags & 1);
-                if (sp > CPU::maxStackPointer) {
-                    store();
-                    cpu.nodesThisScan = before + (s - first) + 1;
-                    CPU::overflow();
-                }
-                stack[sp < 0 ? 0 : sp] = t;
-                ++sp;
-                t = c & m;
+            case Bit:
+                // Runs of bit steps stay in this loop: one predictable test per step in
+                // place of the dispatch.
+                do {
+                    // Every bit instruction the same way and without a branch, so that a random
+                    // mix of them leaves the processor nothing to mispredict: the new top is the
+                    // truth table's bit at 2 * top + bit, the coil's write a mask, and a contact
+                    // stores its byte back unchanged.
+                    const unsigned f = s->flags;
+                    std::uint8_t* const byte = areas[s->area] + s->index;
+                    // One test for both rare cases, so that neither flag becomes a branch.
+                    const unsigned load = (f >> 4) & 1;
+                    const unsigned coil = (f >> 5) & 1;
+                    const int below = sp < 0;
+                    const unsigned rare =
+                        (load & static_cast<unsigned>(sp > CPU::maxStackPointer)) |
+                        (coil & static_cast<unsigned>(below));
+                    if (rare) [[unlikely]] {
+                        if (load) overflowAt(cpu, sp, t, before + (s - first) + 1);
+                        *byte = withBits(*byte, s->mask, 0); // no top: the coil writes 0
+                        continue;
+                    }
+                    const unsigned old = *byte;
+                    const unsigned b = (old & s->mask) != 0;
+                    stack[sp + below] = t;
+                    const unsigned written = s->mask & (0u - coil);
+                    *byte = static_cast<std::uint8_t>((old & ~written) |
+                                                      (written & (0u - static_cast<unsigned>(t))));
+                    t = static_cast<std::int32_t>((f >> (b + 2 * static_cast<unsigned>(t))) & 1);
+                    sp += static_cast<int>(load) | below;
+                } while (++s != end && s->code == Bit);
+                --s;
                 break;
-            }
-            case Combine: {
-                const int c = ((areas[s->area][s->index] & s->mask) != 0) ^ (s->flags & 1);
-                const int v = (t != 0) & m;
-                const int isOr = s->flags >> 1;
-                t = ((v & c) | (isOr & (v | c))) & m;
-                sp = sp < 0 ? 0 : sp;
-                break;
-            }
-            case Assign: {
-                std::uint8_t& byte = areas[s->area][s->index];
-                byte = withBits(byte, s->mask, (t != 0) & m);
-                break;
-            }
             case Set:
-                if ((t != 0) & m) areas[s->area][s->index] |= s->mask;
+                if (t) areas[s->area][s->index] |= s->mask;
                 break;
             case Reset:
-                if ((t != 0) & m) areas[s->area][s->index] &= static_cast<std::uint8_t>(~s->mask);
+                if (t) areas[s->area][s->index] &= static_cast<std::uint8_t>(~s->mask);
                 break;
             case Not:
-                t = (((t != 0) & m) ^ 1) & m;
+                t ^= 1;
                 sp = sp < 0 ? 0 : sp;
                 break;
             case RisingEdge:
             case FallingEdge: {
                 std::int32_t& memory = *memories_[s->index];
-                const int v = (t != 0) & m;
-                const int edge =
-                    s->code == RisingEdge ? (v == 1 && memory == 0) : (v == 0 && memory != 0);
-                t = edge & m;
-                if (m) memory = v;
+                const std::int32_t v = t;
+                t = s->code == RisingEdge ? (v == 1 && memory == 0) : (v == 0 && memory != 0);
+                memory = v;
                 sp = sp < 0 ? 0 : sp;
                 break;
             }
             case OrLoad:
             case AndLoad: {
-                const int x = (t != 0) & m;
-                const int y = sp >= 1 ? (stack[sp - 1] != 0) & m : 0;
+                const std::int32_t y = sp >= 1 ? stack[sp - 1] != 0 : 0;
                 stack[sp < 0 ? 0 : sp] = t;
                 sp = sp < 1 ? 0 : sp - 1;
-                t = (s->code == OrLoad ? (x | y) : (x & y)) & m;
+                t = s->code == OrLoad ? (t | y) : (t & y);
                 break;
             }
-            case Push: {
-                if (sp > CPU::maxStackPointer) {
-                    store();
-                    cpu.nodesThisScan = before + (s - first) + 1;
-                    CPU::overflow();
-                }
-                const int v = (t != 0) & m;
+            case Push:
+                if (sp > CPU::maxStackPointer) overflowAt(cpu, sp, t, before + (s - first) + 1);
                 stack[sp < 0 ? 0 : sp] = t;
                 ++sp;
-                t = v;
                 break;
-            }
             case Read:
-                t = sp >= 1 ? (stack[sp - 1] != 0) & m : 0;
+                t = sp >= 1 ? stack[sp - 1] != 0 : 0;
                 sp = sp < 0 ? 0 : sp;
                 break;
             case Pop:
                 if (sp >= 0) {
                     stack[sp] = t;
                     --sp;
-                    t = sp >= 0 ? stack[sp] : 0;
+                    t = sp >= 0 ? stack[sp] != 0 : 0;
                 }
                 break;
             case Call: {
-                store();
+                writeBack(cpu, sp, t);
                 const std::int64_t passed = (s - first) + 1;
                 cpu.nodesThisScan = before + passed;
                 calls_[s->index]->execute(cpu);
@@ -269,15 +277,14 @@ NetworkEnd CompiledProgram::runNetwork(CPU& cpu, Block& block, const CompiledNet
                 if (cpu.jumpLabel != CPU::noJump) return NetworkEnd::Restart;
                 // A call may have run a subroutine, opened a segment or started a 1 ms timer.
                 sp = cpu.stackPointer;
-                m = cpu.scrState != 0;
                 before = cpu.nodesThisScan - passed;
-                const bool exact = sp < -1 || sp > CPU::maxStackPointer + 1 ||
+                const bool exact = sp < -1 || sp > CPU::maxStackPointer + 1 || cpu.scrState == 0 ||
                                    cpu.fastTimersRunning() ||
                                    cpu.nodesThisScan + (end - s - 1) > CPU::maxNodesPerScan;
                 if (exact)
                     return cpu.runNodes(block, *net.source,
                                         nodeAt(net.source, static_cast<std::size_t>(passed)));
-                t = sp >= 0 ? stack[sp] : 0;
+                t = sp >= 0 ? stack[sp] != 0 : 0;
                 break;
             }
             }
@@ -289,7 +296,7 @@ NetworkEnd CompiledProgram::runNetwork(CPU& cpu, Block& block, const CompiledNet
                 error.settlePlace(placeOf(cpu.program.get(), block, *net.source, *node));
         throw;
     }
-    store();
+    writeBack(cpu, sp, t);
     cpu.nodesThisScan = before + net.count;
     return NetworkEnd::Next;
 }

@@ -35,9 +35,7 @@ public:
     enum Code : std::uint8_t {
         Call, // the operation's own execute
         Skip, // no operation, or NOP
-        Load,
-        Combine, // U, UN, O, ON
-        Assign,
+        Bit,  // LD, LDN, U, UN, O, ON and =, one branch-free step
         Set,
         Reset,
         Not,
@@ -50,7 +48,10 @@ public:
         Pop,
     };
 
-    // `flags`: bit 0 negates a contact, bit 1 makes a combining contact an O.
+    // Flags of a Bit step: bits 0 to 3 are the contact's truth table, the new top for
+    // (top, bit) at bit 2 * top + bit; a load pushes first, a coil writes the top instead.
+    static constexpr std::uint8_t loads = 0x10;
+    static constexpr std::uint8_t writes = 0x20;
     struct Step {
         Code code = Skip;
         std::uint8_t mask = 0;
