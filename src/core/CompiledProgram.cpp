@@ -44,13 +44,16 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
     for (Block* block = program; block; block = block->next.get()) {
         CompiledBlock compiled{block, static_cast<std::uint32_t>(networks_.size()), 0};
         for (Network* net = block->networks.get(); net; net = net->next.get()) {
-            CompiledNetwork n{net, static_cast<std::uint32_t>(steps_.size()), 0, 0};
+            CompiledNetwork n{net, static_cast<std::uint32_t>(steps_.size()), 0, 0, 0};
+            std::uint32_t called = 0;
             for (InstrNode* node = net->instructions.get(); node; node = node->next.get()) {
                 Operation* op = node->operation.get();
                 if (op && op->standsAlone()) n.standsAlone = 1;
                 steps_.push_back(compile(fields, op));
+                if (steps_.back().code == Call) ++called;
                 ++n.count;
             }
+            n.mostlyCalls = called * 2 > n.count;
             networks_.push_back(n);
         }
         compiled.end = static_cast<std::uint32_t>(networks_.size());
@@ -161,7 +164,7 @@ bool CompiledProgram::execute(CPU& cpu, Block& block) const {
                 cpu.nodesThisScan += net.count;
                 end = NetworkEnd::Next;
             }
-        } else if (cpu.scrState == 0) {
+        } else if (cpu.scrState == 0 || net.mostlyCalls) {
             end = cpu.runNodes(block, *net.source, net.source->instructions.get());
         } else {
             end = runNetwork(cpu, block, net);
@@ -268,25 +271,28 @@ NetworkEnd CompiledProgram::runNetwork(CPU& cpu, Block& block, const CompiledNet
                     t = sp >= 0 ? stack[sp] != 0 : 0;
                 }
                 break;
-            case Call: {
-                writeBack(cpu, sp, t);
-                const std::int64_t passed = (s - first) + 1;
-                cpu.nodesThisScan = before + passed;
-                calls_[s->index]->execute(cpu);
-                if (cpu.blockMode == CPU::blockReturning) return NetworkEnd::Return;
-                if (cpu.jumpLabel != CPU::noJump) return NetworkEnd::Restart;
-                // A call may have run a subroutine, opened a segment or started a 1 ms timer.
-                sp = cpu.stackPointer;
-                before = cpu.nodesThisScan - passed;
-                const bool exact = sp < -1 || sp > CPU::maxStackPointer + 1 || cpu.scrState == 0 ||
-                                   cpu.fastTimersRunning() ||
-                                   cpu.nodesThisScan + (end - s - 1) > CPU::maxNodesPerScan;
-                if (exact)
-                    return cpu.runNodes(block, *net.source,
-                                        nodeAt(net.source, static_cast<std::size_t>(passed)));
-                t = sp >= 0 ? stack[sp] != 0 : 0;
+            case Call:
+                // Runs of called operations stay here too.
+                do {
+                    writeBack(cpu, sp, t);
+                    const std::int64_t passed = (s - first) + 1;
+                    cpu.nodesThisScan = before + passed;
+                    calls_[s->index]->execute(cpu);
+                    if (cpu.blockMode == CPU::blockReturning) return NetworkEnd::Return;
+                    if (cpu.jumpLabel != CPU::noJump) return NetworkEnd::Restart;
+                    // A call may have run a subroutine, opened a segment or started a 1 ms timer.
+                    sp = cpu.stackPointer;
+                    before = cpu.nodesThisScan - passed;
+                    const bool exact = sp < -1 || sp > CPU::maxStackPointer + 1 ||
+                                       cpu.scrState == 0 || cpu.fastTimersRunning() ||
+                                       cpu.nodesThisScan + (end - s - 1) > CPU::maxNodesPerScan;
+                    if (exact)
+                        return cpu.runNodes(block, *net.source,
+                                            nodeAt(net.source, static_cast<std::size_t>(passed)));
+                    t = sp >= 0 ? stack[sp] != 0 : 0;
+                } while (++s != end && s->code == Call);
+                --s;
                 break;
-            }
             }
         }
     } catch (CPUException& error) {

@@ -64,8 +64,10 @@ private:
     struct CompiledNetwork {
         Network* source;
         std::uint32_t first;           // its first step
-        std::uint32_t count : 31;      // its steps, one per node
+        std::uint32_t count : 30;      // its steps, one per node
         std::uint32_t standsAlone : 1; // holds a label or a segment end
+        // Mostly called operations: the walk runs them faster than steps around calls.
+        std::uint32_t mostlyCalls : 1;
     };
     struct CompiledBlock {
         const Block* source;

@@ -428,9 +428,8 @@ TEST(DifferentialScan, TheFallbacksAgreeToTheNode) {
     const std::string cases[] = {
         // A 1 ms timer started inside a network, and one started by a subroutine.
         head +
-            "NETWORK 1\nLD E0.0\nTON T32 3\nLDI E0.1\nLDI E0.2\nLDI E0.3\nLDI E0.4\nLD T32\n= "
-            "A0.0\n"
-            "NETWORK 2\nLD T32\n= A0.2\n" +
+            "NETWORK 1\nLD E0.0\nU E0.2\nO E0.3\nUN E0.4\nON E0.5\nTON T32 1\nLDI E0.1\n"
+            "LD T32\n= A0.0\nU E0.6\nO E0.7\n= A0.1\nNETWORK 2\nLD T32\n= A0.2\n" +
             tail,
         head + "NETWORK 1\nLD E0.0\nCALL SBR0\nLD T32\n= A0.0\nNETWORK 2\nLD T32\n= A0.3\n" + tail +
             sbr,
