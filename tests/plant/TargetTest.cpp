@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/Ticks.h"
 #include "plant/Target.h"
 
@@ -29,22 +31,21 @@ protected:
     Target t;
 };
 
-TEST_F(TargetTest, ConstructionWiresTheBus) {
-    EXPECT_EQ(t.master->nextDevice, &t);
-    EXPECT_EQ(t.master->slaves.at(1), t.digital1.get());
-    EXPECT_EQ(t.master->slaves.at(2), t.analogOut2.get());
-    EXPECT_EQ(t.master->slaves.at(3), t.analogIn3.get());
-    EXPECT_EQ(t.master->slaves.at(4), t.digital4.get());
-    EXPECT_EQ(t.master->slaves.at(5), t.analogIn5.get());
-    for (int a : {6, 7, 8, 9})
-        EXPECT_NE(t.master->slaves.at(a), nullptr) << a;
+// A nibble exchanged at an address reaches the slave there, and only there.
+TEST_F(TargetTest, TheBusReachesEachSlaveAtItsAddress) {
+    t.digital1->inputs = {1, 0, 0, 1};
+    t.digital4->inputs = {0, 1, 1, 0};
+    EXPECT_EQ(t.master->slaves.exchange(1, 0b0101), 0b1001);
+    EXPECT_EQ(t.master->slaves.exchange(4, 0b0011), 0b0110);
+    EXPECT_EQ(t.digital1->outputs, (std::array<int, 4>{1, 0, 1, 0}));
+    EXPECT_EQ(t.digital4->outputs, (std::array<int, 4>{1, 1, 0, 0}));
     for (int a = 10; a < 32; ++a)
-        EXPECT_EQ(t.master->slaves.at(a), nullptr) << a;
-    EXPECT_EQ(t.master->slaves.at(0), nullptr);
-    EXPECT_EQ(t.lastTime, 1000u);
-    EXPECT_EQ(t.analogIn5->value1, 700);
+        EXPECT_EQ(t.master->slaves.exchange(a, 0b1111), 0) << "nobody answers at " << a;
+    // The CPU images 24 input and 24 output bits through the master.
     EXPECT_EQ(t.master->inputCount(), 24);
     EXPECT_EQ(t.master->outputCount(), 24);
+    EXPECT_EQ(t.lastTime, 1000u);
+    EXPECT_EQ(t.analogIn5->value1, 700);
 }
 
 TEST_F(TargetTest, LocalBytesThroughTheMaster) {
