@@ -72,7 +72,7 @@ ScenarioResult runScenario(const Scenario& s) {
     ScriptRunner runner(sim, panel, scriptFolder(s.script.empty() ? "-" : s.script), s.out, s.err);
     runner.nameFirstCase(firstCaseName(s.script));
     runner.setProgram(s.program);
-    result.exitCode = runner.run(*s.input);
+    result.exitCode = runner.run(*s.input, s.input != &std::cin);
     const TestReport& report = runner.report();
     if (report.hasTestLines()) {
         std::fputs((report.summary() + "\n").c_str(), s.out);

@@ -156,20 +156,35 @@ std::string caseName(const std::string& span) {
 
 } // namespace
 
-int ScriptRunner::run(std::istream& whole) {
+int ScriptRunner::run(std::istream& in, bool lookAhead) {
     // Up to the first line that cannot be read; that one is reported where the run reaches it.
-    ScriptLines reader(whole);
-    std::string line, readable;
-    while (reader.next(line))
-        (readable += line) += '\n';
-    std::istringstream wholeReadable(std::move(readable));
-    std::istringstream script(watchForLadders(wholeReadable));
+    ScriptLines reader(in);
+    std::string line;
+    std::istringstream ahead;
+    if (lookAhead) {
+        // A file is read first, so that power flow is recorded only when a `ladder` line is due.
+        std::string readable;
+        while (reader.next(line))
+            (readable += line) += '\n';
+        std::istringstream wholeReadable(std::move(readable));
+        ahead.str(watchForLadders(wholeReadable));
+    } else {
+        // Standard input may be a person typing: run each line as it comes, and record all along,
+        // since no one can know whether a `ladder` line will follow.
+        sim_.cpu().powerFlow.watch();
+    }
+    const auto next = [&](std::string& l) {
+        return lookAhead ? static_cast<bool>(std::getline(ahead, l)) : reader.next(l);
+    };
     int number = 0;
     bool stopped = false;
-    while (!stopped && std::getline(script, line))
+    while (!stopped && next(line)) {
         stopped = !runLine(++number, line);
+        // Whoever feeds standard input line by line waits for each line's answer.
+        if (!lookAhead) flushOutput(out_);
+    }
     // The cases the stop leaves out are still named in the report, as skipped.
-    while (std::getline(script, line)) {
+    while (next(line)) {
         std::string span;
         const Words words = splitWords(line, &span);
         if (!words.empty() && words[0] == "test" && words.size() > 1) report_.skip(caseName(span));

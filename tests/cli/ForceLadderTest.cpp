@@ -1,6 +1,7 @@
 // force, unforce and ladder FILE, and where a run error happened.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,6 +112,30 @@ TEST_F(ForceCli, LadderShowsThePowerFlowOfTheLastPass) {
     const std::string dark = file("dark.svg");
     EXPECT_NE(dark.find(contactRight + "/>"), std::string::npos);
     EXPECT_NE(dark.find(coilLead + "/>"), std::string::npos);
+}
+
+TEST_F(ForceCli, StandardInputRunsEachLineAsItArrives) {
+    // A person may be typing: the first line's answer must come before the script has ended.
+    const std::string script =
+        "cd '" + dir_.path().string() +
+        "' && mkfifo in || exit 1\n"
+        "'" ZOK_CLI "' run '" +
+        panel +
+        "' - <in >out 2>err &\n"
+        "exec 3>in && echo 'print MB0' >&3\n"
+        "for i in $(seq 600); do grep -qs MB0= out && break; sleep 0.1; done\n"
+        "grep -qs MB0= out && echo yes >early\n"
+        "echo 'print MB1' >&3; exec 3>&-; wait $!; echo $? >rc\n";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    EXPECT_EQ(file("early"), "yes\n");
+    EXPECT_EQ(file("out"), "MB0=0\nMB1=0\n");
+    EXPECT_EQ(file("rc"), "0\n");
+
+    // A script file is read whole first; its ladder files show power flow all the same.
+    write("lit.zok", "switch 0 1\npass\nladder lit.svg\n");
+    const CliResult r = zok::test::runCli("run '" + panel + "' lit.zok", dir_.path());
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(file("lit.svg").find("#00a000"), std::string::npos);
 }
 
 TEST_F(ForceCli, LadderMarksForcedOperandsAndWritesWholeOrNothing) {
