@@ -9,20 +9,6 @@ namespace {
 
 constexpr Pen errorPen{200, 0, 0, 2};
 
-// Knows the cell size and nothing else: enough to find where a network starts.
-class CellSize : public KOPDraw {
-public:
-    CellSize(int charWidth, int lineHeight) : charWidth_(charWidth), lineHeight_(lineHeight) {}
-    int charWidth() override { return charWidth_; }
-    int lineHeight() override { return lineHeight_; }
-    void line(int, int, int, int) override {}
-    void text(int, int, const char*) override {}
-
-private:
-    int charWidth_;
-    int lineHeight_;
-};
-
 } // namespace
 
 LadderView::LadderView(CPU& cpu, bool powerFlow) : cpu_(cpu) {
@@ -41,7 +27,7 @@ void LadderView::showPowerFlow(bool on) {
 }
 
 int LadderView::networkTop(int index, int charWidth, int lineHeight) const {
-    CellSize cells(charWidth, lineHeight);
+    MeasuringDraw cells(charWidth, lineHeight);
     return net.entryTop(cells, index);
 }
 

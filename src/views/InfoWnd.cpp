@@ -7,24 +7,6 @@
 
 namespace zok {
 
-namespace {
-
-// The content measures itself on a surface that only knows the cell size.
-class MeasuringDraw : public KOPDraw {
-public:
-    MeasuringDraw(int charWidth, int lineHeight) : charWidth_(charWidth), lineHeight_(lineHeight) {}
-    int charWidth() override { return charWidth_; }
-    int lineHeight() override { return lineHeight_; }
-    void line(int, int, int, int) override {}
-    void text(int, int, const char*) override {}
-
-private:
-    int charWidth_;
-    int lineHeight_;
-};
-
-} // namespace
-
 InfoWnd::InfoWnd(std::unique_ptr<InfoDraw> c, InfoWnd** slot)
     : content(std::move(c)), handleSlot(slot) {}
 

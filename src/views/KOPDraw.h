@@ -35,4 +35,18 @@ public:
     }
 };
 
+// Knows the cell size and draws nothing: enough for content to measure itself or find a place.
+class MeasuringDraw final : public KOPDraw {
+public:
+    MeasuringDraw(int cellWidth, int cellHeight) : cellWidth_(cellWidth), cellHeight_(cellHeight) {}
+    int charWidth() override { return cellWidth_; }
+    int lineHeight() override { return cellHeight_; }
+    void line(int, int, int, int) override {}
+    void text(int, int, const char*) override {}
+
+private:
+    int cellWidth_;
+    int cellHeight_;
+};
+
 } // namespace zok
