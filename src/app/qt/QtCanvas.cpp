@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "app/SpriteSheet.h"
+#include "app/qt/QtText.h"
 
 namespace zok {
 
@@ -74,7 +75,7 @@ const QPixmap& SpriteCache::cell(const Rect& source, int width, int height, qrea
 }
 
 void QtCanvas::text(int x, int y, std::string_view s, std::optional<Color> background, Color ink) {
-    QString t = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    QString t = fromUtf8(s);
     QFontMetrics metrics(painter_.font());
     if (background)
         painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(t), metrics.height()),

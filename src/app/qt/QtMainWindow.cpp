@@ -18,6 +18,7 @@
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtPanel.h"
 #include "app/qt/QtStatusBar.h"
+#include "app/qt/QtText.h"
 #include "app/qt/QtVariableTableWindow.h"
 #include "views/InfoWnd.h"
 
@@ -212,8 +213,7 @@ std::vector<QtInfoWindow*> QtMainWindow::viewWindows() const {
 
 void QtMainWindow::showError(const std::string& text) {
     refreshStatus(); // FEHLER shows while the box is open
-    QMessageBox::critical(this, QStringLiteral("Fehler"),
-                          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QMessageBox::critical(this, QStringLiteral("Fehler"), fromUtf8(text));
 }
 
 std::optional<std::string> QtMainWindow::askProgramFile() {

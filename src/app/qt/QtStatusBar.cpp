@@ -1,14 +1,8 @@
 #include "app/qt/QtStatusBar.h"
 
+#include "app/qt/QtText.h"
+
 namespace zok {
-
-namespace {
-
-QString fromUtf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
 
 QtStatusBar::QtStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false); // the main window keeps its fixed size

@@ -14,19 +14,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/qt/QtText.h"
 #include "views/InfoWnd.h"
 
 namespace zok {
 
 namespace {
-
-QString fromUtf8(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string toUtf8(const QString& s) {
-    return s.toUtf8().toStdString();
-}
 
 const QString fileFilter = QStringLiteral("Variablentabelle (*.vtab);;Alle Dateien (*)");
 const char* const ownFormat = "Standard"; // the operand's own: BOOL for bits, DEZ otherwise
