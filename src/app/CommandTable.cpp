@@ -102,4 +102,17 @@ std::optional<int> acceleratorCommand(KeyStroke key) {
     return std::nullopt;
 }
 
+std::optional<HelpPage> helpPage(int command) {
+    switch (command) {
+    case cmdHelpInstructions:
+        return HelpPage{"instructions.md", "Befehlsübersicht"};
+    case cmdHelpPlant:
+        return HelpPage{"plant.md", "Anlage und Belegung"};
+    case cmdHelpCli:
+        return HelpPage{"zoksim-cli.md", "zoksim-cli"};
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace zok

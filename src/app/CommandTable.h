@@ -72,4 +72,13 @@ std::span<const Accelerator> accelerators();
 // The command a key stands for, if it is an accelerator.
 std::optional<int> acceleratorCommand(KeyStroke key);
 
+// A page of the documentation the menu "Hilfe" shows: its file in docs/ and its window's title.
+struct HelpPage {
+    const char* file;
+    const char* title;
+};
+
+// The page of a command of the menu "Hilfe"; none for the about box and other commands.
+std::optional<HelpPage> helpPage(int command);
+
 } // namespace zok

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AppFakes.h"
 #include "app/CommandTable.h"
@@ -33,6 +36,24 @@ TEST(HelpMenu, CommandsAndCtrlDigitsAskTheShellForThePage) {
     EXPECT_EQ(shell.helpShown,
               (std::vector<int>{cmdHelpInstructions, cmdHelpPlant, cmdHelpCli, cmdAbout}));
     EXPECT_TRUE(logic.isEnabled(cmdHelpPlant));
+}
+
+// Each page's window is titled as its menu item reads, and no two items open the same file.
+TEST(HelpMenu, EachPageIsTitledAsItsItemAndHasAFileOfItsOwn) {
+    std::vector<std::string> files;
+    for (const MenuItem& i : menus().back().items) {
+        if (i.command == 0 || i.command == cmdAbout) continue;
+        const std::optional<HelpPage> page = helpPage(i.command);
+        ASSERT_TRUE(page) << i.text;
+        std::string item = i.text;
+        item = item.substr(0, item.find('\t'));
+        std::erase(item, '&');
+        EXPECT_EQ(page->title, item);
+        EXPECT_EQ(std::count(files.begin(), files.end(), page->file), 0) << page->file;
+        files.emplace_back(page->file);
+    }
+    EXPECT_EQ(files.size(), 3u);
+    EXPECT_FALSE(helpPage(cmdAbout));
 }
 
 // The error box shows the message as specified, and one line of help below it where it has one.

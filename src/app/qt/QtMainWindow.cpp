@@ -310,17 +310,14 @@ void QtMainWindow::showHelp(int command) {
         showError("Die Hilfeseiten wurden nicht gefunden (docs/instructions.md fehlt).");
         return;
     }
-    const char* file = command == cmdHelpPlant ? "plant.md"
-                       : command == cmdHelpCli ? "zoksim-cli.md"
-                                               : "instructions.md";
-    const char* title = command == cmdHelpPlant ? "Anlage und Belegung"
-                        : command == cmdHelpCli ? "zoksim-cli"
-                                                : "Befehlsübersicht";
+    const std::optional<HelpPage> page = helpPage(command);
+    if (!page) return;
     if (!help_) {
         help_ = new QtHelpWindow(windowIcon());
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    help_->showPage(folder + QLatin1Char('/') + QLatin1String(file), QString::fromUtf8(title));
+    help_->showPage(folder + QLatin1Char('/') + QLatin1String(page->file),
+                    QString::fromUtf8(page->title));
 }
 
 } // namespace zok
