@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/ScriptItem.h"
+#include "core/ValueFit.h"
 
 namespace zok::cli {
 
@@ -11,16 +12,14 @@ namespace {
 struct Range {
     char width;
     const char* name;
-    std::int64_t min;
-    std::int64_t max;
     int bits;
 };
 
 constexpr Range ranges[] = {
-    {'I', "a bit", 0, 1, 1},
-    {'B', "a byte", -128, 255, 8},
-    {'W', "a word", -32768, 65535, 16},
-    {'D', "a double word", -2147483648LL, 4294967295LL, 32},
+    {'I', "a bit", 1},
+    {'B', "a byte", 8},
+    {'W', "a word", 16},
+    {'D', "a double word", 32},
 };
 
 const Range& rangeOf(char width) {
@@ -74,9 +73,10 @@ bool holds(CompareOp op, std::partial_ordering order) {
 void requireFit(const ScriptNumber& n, const std::string& text, char width,
                 const std::string& item) {
     const Range& r = rangeOf(width);
-    if (n.whole >= r.min && n.whole <= r.max) return;
+    const FitRange f = fitRange(r.bits);
+    if (n.whole >= f.min && n.whole <= f.max) return;
     throw ScriptError{"'" + text + "' does not fit " + item + " (" + r.name + " takes " +
-                      std::to_string(r.min) + ".." + std::to_string(r.max) + ")"};
+                      std::to_string(f.min) + ".." + std::to_string(f.max) + ")"};
 }
 
 std::int64_t valueInWidth(std::uint32_t raw, char width, bool asSigned) {

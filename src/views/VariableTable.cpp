@@ -9,6 +9,7 @@
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Forces.h"
+#include "core/ValueFit.h"
 #include "operands/ConstantParameters.h"
 #include "operands/OperandParser.h"
 #include "operands/Parameter.h"
@@ -104,11 +105,10 @@ ForcePlan planForce(CPU& cpu, Holds h, DisplayFormat format, const std::string& 
     const std::int64_t whole = n->negative() ? std::int64_t{n->value()}
                                              : std::int64_t{static_cast<std::uint32_t>(n->value())};
     const int bits = format == DisplayFormat::Bool ? 1 : bitsOf(h);
-    const std::int64_t min = bits == 1 ? 0 : -(std::int64_t{1} << (bits - 1));
-    const std::int64_t max = (std::int64_t{1} << bits) - 1;
-    if (whole < min || whole > max)
-        refuse("Der Wert " + text + " passt nicht zum Operanden (" + std::to_string(min) + ".." +
-               std::to_string(max) + ")");
+    const FitRange r = fitRange(bits);
+    if (whole < r.min || whole > r.max)
+        refuse("Der Wert " + text + " passt nicht zum Operanden (" + std::to_string(r.min) + ".." +
+               std::to_string(r.max) + ")");
     ForceWidth width = ForceWidth::Bit;
     if (format != DisplayFormat::Bool) {
         switch (h) {
