@@ -123,10 +123,7 @@ void QtMainWindow::buildMenus() {
             int id = item.command;
             action->setData(id);
             action->setCheckable(logic_.isChecked(id).has_value());
-            connect(action, &QAction::triggered, this, [this, id] {
-                logic_.command(id);
-                refreshStatus();
-            });
+            connect(action, &QAction::triggered, this, [this, id] { command(id); });
         }
         connect(menu, &QMenu::aboutToHide, this, [this] {
             // A menu closed by Escape or by its title leaves the bar holding the keys.
@@ -158,10 +155,7 @@ void QtMainWindow::addRecentMenu(QMenu* menu, const char* title) {
                 QStringLiteral("&%1 %2").arg(i + 1).arg(path.replace('&', QStringLiteral("&&"))));
             int id = cmdRecent1 + static_cast<int>(i);
             action->setData(id);
-            connect(action, &QAction::triggered, this, [this, id] {
-                logic_.command(id);
-                refreshStatus();
-            });
+            connect(action, &QAction::triggered, this, [this, id] { command(id); });
         }
     });
 }
@@ -189,6 +183,11 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!logic_.accelerator(*key)) return false;
     refreshStatus();
     return true;
+}
+
+void QtMainWindow::command(int id) {
+    logic_.command(id);
+    refreshStatus();
 }
 
 void QtMainWindow::refreshStatus() {
@@ -253,10 +252,7 @@ void QtMainWindow::addViewMenu(QtInfoWindow& window, std::span<const MenuItem> i
             action->setChecked(on.value_or(false));
             action->setEnabled(logic_.isEnabled(item.command));
             const int id = item.command;
-            connect(action, &QAction::triggered, this, [this, id] {
-                logic_.command(id);
-                refreshStatus();
-            });
+            connect(action, &QAction::triggered, this, [this, id] { command(id); });
         }
         menu.exec(area->mapToGlobal(at));
     });

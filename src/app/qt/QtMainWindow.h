@@ -59,6 +59,8 @@ private:
     void buildMenus();
     void addRecentMenu(QMenu* menu, const char* title);
     void closeAllViews();
+    // A command of a menu, and the status bar after it.
+    void command(int id);
     // A context menu of checkable options on a view, such as power flow on "KOP".
     void addViewMenu(QtInfoWindow& window, std::span<const MenuItem> items);
 
