@@ -65,4 +65,11 @@ inline CliResult runCli(const std::string& args, const std::filesystem::path& wo
     return r;
 }
 
+// `run PROGRAM -` with SCRIPT on standard input; OPTIONS (already quoted) follow the `-`.
+inline CliResult runScript(const std::filesystem::path& program, const std::string& script,
+                           const std::filesystem::path& workDir = {},
+                           const std::string& options = "") {
+    return runCli("run '" + program.string() + "' - " + options, workDir, script);
+}
+
 } // namespace zok::test

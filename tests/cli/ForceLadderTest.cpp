@@ -24,7 +24,7 @@ const std::string panel = (fixtures / "panel.awl").string();
 class ForceCli : public ::testing::Test {
 protected:
     CliResult run(const std::string& program, const std::string& script) {
-        return zok::test::runCli("run '" + program + "' -", dir_.path(), script);
+        return zok::test::runScript(program, script, dir_.path());
     }
     fs::path write(const std::string& name, const std::string& text) {
         return dir_.write(name, text);

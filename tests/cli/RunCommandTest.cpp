@@ -33,7 +33,7 @@ protected:
 
     // The script on standard input, against a program of the fixtures.
     CliResult script(const std::string& program, const std::string& text) {
-        return cli("run '" + (fixtures / program).string() + "' -", text);
+        return zok::test::runScript(fixtures / program, text, dir_.path());
     }
 
     zok::test::ScratchDir dir_;

@@ -22,8 +22,7 @@ class TestCases : public ::testing::Test {
 protected:
     CliResult run(const std::string& program, const std::string& text,
                   const std::string& options = "") {
-        return zok::test::runCli("run '" + (scripts / program).string() + "' - " + options,
-                                 dir_.path(), text);
+        return zok::test::runScript(scripts / program, text, dir_.path(), options);
     }
     // The report's one suite, after checking the frame around it.
     const XmlElement& suite(const std::string& file) {
@@ -257,8 +256,7 @@ TEST(Wait, PassesUntilTheConditionHoldsOrTheTimeIsUp) {
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.script);
-        const CliResult r =
-            zok::test::runCli("run '" + (scripts / "counter.awl").string() + "' -", {}, c.script);
+        const CliResult r = zok::test::runScript(scripts / "counter.awl", c.script);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.code, c.code);

@@ -117,13 +117,14 @@ TEST(Trace, TheDumpAndTheTableHoldWhatPrintShowed) {
     const std::string items = "VW0 M0.0 VD4:R plant.display asi.ready asi.3.value0 T37 VW2";
     const std::string printLine = "print " + items + "\n";
     zok::test::ScratchDir dir;
-    const CliResult r = zok::test::runCli(
-        "run '" + (scripts / "counter.awl").string() + "' - --vcd t.vcd --csv t.csv", dir.path(),
+    const CliResult r = zok::test::runScript(
+        scripts / "counter.awl",
         "trace " + items + "\n" + printLine + "pass\n" + printLine + "pass step 10\n" + printLine +
             "poke M0.0 1\npoke VD4:R -2.5\njoystick 0 66\n"
             "pass\n" + // the same time as the pass before: only this one is in the dump
             printLine +
-            "switch 1 1\nwait T37 >= 2 within 1000 step 100\n" + printLine);
+            "switch 1 1\nwait T37 >= 2 within 1000 step 100\n" + printLine,
+        dir.path(), "--vcd t.vcd --csv t.csv");
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     std::vector<std::vector<std::string>> printed;
     for (const std::string& line : split(r.out, '\n')) {
@@ -180,9 +181,9 @@ TEST(Trace, TheDumpAndTheTableHoldWhatPrintShowed) {
 
 TEST(Trace, ItemsAddedLaterAndTheirEdges) {
     zok::test::ScratchDir dir;
-    const CliResult r = zok::test::runCli(
-        "run '" + (scripts / "counter.awl").string() + "' - --vcd t.vcd --csv t.csv", dir.path(),
-        "trace VW0\npass step 5\ntrace VW2 VW0\npass step 5\n");
+    const CliResult r = zok::test::runScript(scripts / "counter.awl",
+                                             "trace VW0\npass step 5\ntrace VW2 VW0\npass step 5\n",
+                                             dir.path(), "--vcd t.vcd --csv t.csv");
     ASSERT_EQ(r.code, 0) << r.err;
     // Traced twice is traced once; an item added later is empty before.
     EXPECT_EQ(zok::test::readFile(dir.path() / "t.csv"),
@@ -192,12 +193,11 @@ TEST(Trace, ItemsAddedLaterAndTheirEdges) {
               std::string::npos)
         << vcd;
 
-    const CliResult bad = zok::test::runCli("run '" + (scripts / "counter.awl").string() + "' -",
-                                            dir.path(), "trace VW0 XW0\n");
+    const CliResult bad =
+        zok::test::runScript(scripts / "counter.awl", "trace VW0 XW0\n", dir.path());
     EXPECT_EQ(bad.code, 2);
-    const CliResult none = zok::test::runCli("run '" + (scripts / "counter.awl").string() +
-                                                 "' - --csv n.csv --vcd n.vcd",
-                                             dir.path(), "pass\n");
+    const CliResult none = zok::test::runScript(scripts / "counter.awl", "pass\n", dir.path(),
+                                                "--csv n.csv --vcd n.vcd");
     EXPECT_EQ(zok::test::readFile(dir.path() / "n.csv"), "time_ms\n");
     EXPECT_EQ(zok::test::readFile(dir.path() / "n.vcd"),
               "$timescale 1 ms $end\n$scope module zoksim $end\n$upscope $end\n"

@@ -45,8 +45,7 @@ TEST(ValueFit, EachWidthTakesItsUnsignedAndSignedRange) {
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.script);
-        const auto r =
-            zok::test::runCli("run '" + (scripts / "panel.awl").string() + "' -", {}, c.script);
+        const auto r = zok::test::runScript(scripts / "panel.awl", c.script);
         if (c.err == nullptr) {
             EXPECT_EQ(r.code, 2);
             continue;
