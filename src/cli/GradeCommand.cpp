@@ -71,17 +71,6 @@ Graded parseWorkerOutput(const std::string& program, const std::string& text, in
     return g;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false; // the worker went away; its status tells why
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Runs this executable again as a worker for one program, the script on its standard input.
 Graded gradeInProcess(const std::string& script, const std::string& scriptText,
                       const std::string& program) {
@@ -123,7 +112,8 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
         return cannotStart(program, spawned);
     }
 
-    // The worker reads its whole script before it writes anything, so this cannot deadlock.
+    // The worker reads its whole script before it writes anything, so this cannot deadlock. A
+    // failed write is a worker gone away: its status tells why.
     writeAll(in[1], scriptText);
     ::close(in[1]);
     std::string text;

@@ -13,6 +13,18 @@
 
 namespace zok::cli {
 
+int writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
 namespace {
 
 // Why standard output first failed; stdio forgets it after the failed flush.
@@ -24,19 +36,6 @@ std::string stdoutFailure(int error) {
 
 std::string failure(const std::string& path, int error) {
     return "zoksim-cli: cannot write '" + path + "': " + std::strerror(error);
-}
-
-// Writes everything or returns the errno of the write that failed.
-int writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
 }
 
 // Devices and pipes (/dev/null, /dev/stdout, a FIFO) cannot be replaced by a rename, and must

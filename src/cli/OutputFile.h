@@ -9,6 +9,9 @@ namespace zok::cli {
 // the line for stderr ("zoksim-cli: cannot write 'PATH': REASON"), and the caller exits 2.
 std::string writeOutputFile(const std::string& path, std::string_view content);
 
+// Writes everything to FD, again after EINTR; returns 0, or the errno of the write that failed.
+int writeAll(int fd, std::string_view content);
+
 // fflush(OUT) that keeps the reason when standard output fails: stdio drops it with the bytes.
 void flushOutput(std::FILE* out);
 
