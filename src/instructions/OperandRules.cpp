@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/CPUException.h"
+#include "core/ValueFit.h"
 #include "instructions/Operation.h"
 #include "operands/Parameters.h"
 #include "text/Writer.h"
@@ -122,23 +123,17 @@ void requireAccess(std::uint8_t flags, bool write, int width) {
     if (!(flags & bit)) raise(write ? writeKeys[width] : readKeys[width]);
 }
 
-// The values a constant may have where it is read in `width`: what the width holds as an
-// unsigned or as a signed number, so that 255 and -1 are both the byte 16#FF. Counts and
-// label numbers are never negative. Double words take every 32-bit constant.
-struct Range {
-    std::int64_t low, high;
-    const char* text;
-};
-
-std::optional<Range> rangeOf(W width, char x) {
-    if (width == W::Count) return Range{0, 255, "0 bis 255"};
+// The values a constant may have where it is read in `width`. Counts and label numbers are
+// never negative. Double words take every 32-bit constant.
+std::optional<FitRange> rangeOf(W width, char x) {
+    if (width == W::Count) return FitRange{0, 255};
     switch (widthIndex(width, x)) {
     case 0:
-        return Range{0, 1, "0 bis 1"};
+        return fitRange(1);
     case 1:
-        return Range{-128, 255, "-128 bis 255"};
+        return fitRange(8);
     case 2:
-        return Range{-32768, 65535, "-32768 bis 65535"};
+        return fitRange(16);
     default:
         return std::nullopt;
     }
@@ -149,19 +144,20 @@ std::optional<Range> rangeOf(W width, char x) {
 void requireFit(const Parameter& p, W width, char x) {
     const auto* constant = dynamic_cast<const NumParameter*>(&p);
     if (!constant) return; // reals and every other operand
-    std::optional<Range> range = rangeOf(width, x);
+    std::optional<FitRange> range = rangeOf(width, x);
     if (!range) return;
     // Without a minus sign the digits are an unsigned number: 16#FFFFFFFF is not -1.
     std::int64_t value = constant->negative()
                              ? std::int64_t{constant->value()}
                              : std::int64_t{static_cast<std::uint32_t>(constant->value())};
-    if (value >= range->low && value <= range->high) return;
+    if (value >= range->min && value <= range->max) return;
     StringWriter written;
     constant->print(written);
     std::string_view shown = written.text();
     if (shown.starts_with(' ')) shown.remove_prefix(1);
     std::string message = translate("Constant out of range");
-    for (std::string_view fill : {shown, std::string_view(range->text)}) {
+    const std::string allowed = std::to_string(range->min) + " bis " + std::to_string(range->max);
+    for (std::string_view fill : {shown, std::string_view(allowed)}) {
         auto at = message.find("%s");
         if (at == std::string::npos) break;
         message.replace(at, 2, fill);
