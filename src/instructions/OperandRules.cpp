@@ -146,10 +146,7 @@ void requireFit(const Parameter& p, W width, char x) {
     if (!constant) return; // reals and every other operand
     std::optional<FitRange> range = rangeOf(width, x);
     if (!range) return;
-    // Without a minus sign the digits are an unsigned number: 16#FFFFFFFF is not -1.
-    std::int64_t value = constant->negative()
-                             ? std::int64_t{constant->value()}
-                             : std::int64_t{static_cast<std::uint32_t>(constant->value())};
+    const std::int64_t value = constant->whole();
     if (value >= range->min && value <= range->max) return;
     StringWriter written;
     constant->print(written);

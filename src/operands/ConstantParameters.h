@@ -18,6 +18,11 @@ public:
     std::int32_t value() const noexcept { return value_; }
     int base() const noexcept { return base_; }
     bool negative() const noexcept { return negative_; }
+    // The number as written: without a minus sign the digits are unsigned, so 16#FFFFFFFF is
+    // 4294967295, not -1.
+    std::int64_t whole() const noexcept {
+        return negative_ ? std::int64_t{value_} : std::int64_t{static_cast<std::uint32_t>(value_)};
+    }
 
     void print(Writer& w) const override;
     int getBit() override { return value_ & 1; }

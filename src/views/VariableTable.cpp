@@ -102,8 +102,7 @@ ForcePlan planForce(CPU& cpu, Holds h, DisplayFormat format, const std::string& 
     if (format == DisplayFormat::Gleit)
         return {ForceWidth::Real, std::bit_cast<std::int32_t>(static_cast<float>(n->value()))};
     // Unsigned or signed in the width, as a constant of the program would be.
-    const std::int64_t whole = n->negative() ? std::int64_t{n->value()}
-                                             : std::int64_t{static_cast<std::uint32_t>(n->value())};
+    const std::int64_t whole = n->whole();
     const int bits = format == DisplayFormat::Bool ? 1 : bitsOf(h);
     const FitRange r = fitRange(bits);
     if (whole < r.min || whole > r.max)
