@@ -411,8 +411,7 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
     } else {
         n.integer = constant->getLong();
         const auto* num = dynamic_cast<NumParameter*>(constant.get());
-        n.whole = num && num->negative() ? std::int64_t{n.integer}
-                                         : std::int64_t{static_cast<std::uint32_t>(n.integer)};
+        n.whole = num ? num->whole() : std::int64_t{static_cast<std::uint32_t>(n.integer)};
         n.value = static_cast<double>(n.whole);
         n.single = static_cast<float>(n.whole);
     }
