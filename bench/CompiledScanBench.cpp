@@ -3,10 +3,10 @@
 // 1 the object walk it is tested against.
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 
 #include "Figures.h"
+#include "ProgramText.h"
 #include "core/CPU.h"
 #include "core/CompiledProgram.h"
 #include "core/Ticks.h"
@@ -16,75 +16,6 @@
 namespace zok::bench {
 
 namespace {
-
-// LD, U, UN, O, ON and = drawn evenly on E, A, M and V bits (coils on A, M and V). A load
-// drawn while the stack already holds eight entries becomes an OLD or ULD, so that networks
-// of any length stay within the stack. `networkLength` 0 draws lengths of 5 to 40.
-std::string randomBitMix(int instructions, int networkLength, unsigned seed) {
-    std::mt19937 rng(seed);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    static const char* const readAreas[] = {"E", "A", "M", "V"};
-    static const char* const writeAreas[] = {"A", "M", "V"};
-    static const char* const contacts[] = {"U", "UN", "O", "ON"};
-    std::string out = "ORGANIZATION_BLOCK MAIN:OB1\nBEGIN\n";
-    out.reserve(static_cast<std::size_t>(instructions) * 10 + 100);
-    int net = 0, left = 0, depth = 0;
-    for (int i = 0; i < instructions; ++i) {
-        if (left == 0) {
-            out += "NETWORK " + std::to_string(++net) + "\n";
-            left = networkLength > 0 ? networkLength : 5 + pick(36);
-            depth = 0;
-        }
-        --left;
-        const int kind = pick(6);
-        const std::string operand = std::to_string(pick(8)) + "." + std::to_string(pick(8));
-        if (kind == 0 && depth < 8) {
-            out += "LD " + std::string(readAreas[pick(4)]) + operand + "\n";
-            ++depth;
-        } else if (kind == 0) {
-            out += pick(2) ? "OLD\n" : "ULD\n";
-            --depth;
-        } else if (kind == 5) {
-            out += "= " + std::string(writeAreas[pick(3)]) + operand + "\n";
-        } else {
-            out += std::string(contacts[kind - 1]) + " " + readAreas[pick(4)] + operand + "\n";
-        }
-    }
-    out += "END_ORGANIZATION_BLOCK\n";
-    return out;
-}
-
-// Networks of six: LD SM0.0, then MOVW, +I, -I, LDW>= and = drawn evenly on V and M words.
-std::string randomWordMix(int instructions, unsigned seed) {
-    std::mt19937 rng(seed);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    auto word = [&] {
-        const int r = pick(10);
-        if (r < 6) return "VW" + std::to_string(2 * pick(100));
-        if (r < 9) return "MW" + std::to_string(2 * pick(16));
-        return std::to_string(pick(1000));
-    };
-    auto target = [&] {
-        return pick(3) ? "VW" + std::to_string(2 * pick(100)) : "MW" + std::to_string(2 * pick(16));
-    };
-    static const char* const moves[] = {"MOVW", "+I", "-I"};
-    std::string out = "ORGANIZATION_BLOCK MAIN:OB1\nBEGIN\n";
-    for (int i = 0, net = 0; i < instructions; ++i) {
-        if (i % 6 == 0) {
-            out += "NETWORK " + std::to_string(++net) + "\nLD SM0.0\n";
-            continue;
-        }
-        const int kind = pick(5);
-        if (kind < 3)
-            out += std::string(moves[kind]) + " " + word() + " " + target() + "\n";
-        else if (kind == 3)
-            out += "LDW>= " + word() + " " + word() + "\n";
-        else
-            out += "= M" + std::to_string(pick(32)) + "." + std::to_string(pick(8)) + "\n";
-    }
-    out += "END_ORGANIZATION_BLOCK\n";
-    return out;
-}
 
 constexpr unsigned seed = 13;
 

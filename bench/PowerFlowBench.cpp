@@ -2,10 +2,8 @@
 // runs without a power-flow view), with the power flow recorded, and with forced operands.
 #include <benchmark/benchmark.h>
 
-#include <random>
-#include <string>
-
 #include "Figures.h"
+#include "ProgramText.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Ticks.h"
@@ -16,49 +14,6 @@ namespace zok::bench {
 namespace {
 
 constexpr int lines = 10000;
-
-// Networks of a seeded random shape, as programs are: a load, a few series and parallel
-// contacts, then one or two outputs. Random so that the branch predictor cannot learn the
-// dispatch of a short repeating pattern.
-std::string randomRungs(int count, unsigned seed) {
-    std::mt19937 rng(seed);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    auto bit = [&](const char* area, int bytes) {
-        return std::string(area) + std::to_string(pick(bytes)) + "." + std::to_string(pick(8));
-    };
-    auto word = [&] { return "VW" + std::to_string(2 * pick(200)); };
-    static const char* const contacts[] = {"U", "UN", "O", "ON"};
-    static const char* const areas[] = {"E", "M", "A"};
-    std::string out = "ORGANIZATION_BLOCK MAIN:OB1\nBEGIN\n";
-    int written = 0, net = 0;
-    while (written < count) {
-        out += "NETWORK " + std::to_string(++net) + "\n";
-        out += "LD " + bit(areas[pick(3)], 4) + "\n";
-        for (int i = pick(5); i > 0; --i)
-            out += std::string(contacts[pick(4)]) + " " + bit(areas[pick(3)], 4) + "\n";
-        written += 1;
-        for (int i = 1 + pick(2); i > 0; --i, ++written) {
-            switch (pick(5)) {
-            case 0:
-                out += "= " + bit("M", 32) + "\n";
-                break;
-            case 1:
-                out += "S " + bit("M", 32) + " 1\n";
-                break;
-            case 2:
-                out += "MOVW " + word() + " " + word() + "\n";
-                break;
-            case 3:
-                out += "+I " + word() + " " + word() + "\n";
-                break;
-            default:
-                out += "= " + bit("A", 4) + "\n";
-                break;
-            }
-        }
-    }
-    return out + "END_ORGANIZATION_BLOCK\n";
-}
 
 enum Mode { Plain = 0, Watched = 1, Forced = 2 };
 

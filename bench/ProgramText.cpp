@@ -1,6 +1,7 @@
 #include "ProgramText.h"
 
 #include <array>
+#include <random>
 #include <string_view>
 
 namespace zok::bench {
@@ -25,6 +26,16 @@ std::string bitOperand(int i, bool writable) {
     const int byte = (i / 4) % 8;
     return std::string(area) + std::to_string(byte) + "." + std::to_string(i % 8);
 }
+
+// rng() % n rather than a distribution: the texts stay the same with every standard library.
+class Draw {
+public:
+    explicit Draw(unsigned seed) : rng_(seed) {}
+    int operator()(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+
+private:
+    std::mt19937 rng_;
+};
 
 } // namespace
 
@@ -147,6 +158,112 @@ std::string ladderProgram(int networks) {
     }
     out += "END_ORGANIZATION_BLOCK\n";
     return out;
+}
+
+std::string randomBitMix(int instructions, int networkLength, unsigned seed) {
+    Draw pick(seed);
+    static const char* const readAreas[] = {"E", "A", "M", "V"};
+    static const char* const writeAreas[] = {"A", "M", "V"};
+    static const char* const contacts[] = {"U", "UN", "O", "ON"};
+    std::string out;
+    header(out);
+    out.reserve(static_cast<std::size_t>(instructions) * 10 + 100);
+    int net = 0, left = 0, depth = 0;
+    for (int i = 0; i < instructions; ++i) {
+        if (left == 0) {
+            network(out, ++net);
+            left = networkLength > 0 ? networkLength : 5 + pick(36);
+            depth = 0;
+        }
+        --left;
+        const int kind = pick(6);
+        const std::string operand = std::to_string(pick(8)) + "." + std::to_string(pick(8));
+        if (kind == 0 && depth < 8) {
+            out += "LD " + std::string(readAreas[pick(4)]) + operand + "\n";
+            ++depth;
+        } else if (kind == 0) {
+            out += pick(2) ? "OLD\n" : "ULD\n";
+            --depth;
+        } else if (kind == 5) {
+            out += "= " + std::string(writeAreas[pick(3)]) + operand + "\n";
+        } else {
+            out += std::string(contacts[kind - 1]) + " " + readAreas[pick(4)] + operand + "\n";
+        }
+    }
+    out += "END_ORGANIZATION_BLOCK\n";
+    return out;
+}
+
+std::string randomWordMix(int instructions, unsigned seed) {
+    Draw pick(seed);
+    auto word = [&] {
+        const int r = pick(10);
+        if (r < 6) return "VW" + std::to_string(2 * pick(100));
+        if (r < 9) return "MW" + std::to_string(2 * pick(16));
+        return std::to_string(pick(1000));
+    };
+    auto target = [&] {
+        return pick(3) ? "VW" + std::to_string(2 * pick(100)) : "MW" + std::to_string(2 * pick(16));
+    };
+    static const char* const moves[] = {"MOVW", "+I", "-I"};
+    std::string out;
+    header(out);
+    for (int i = 0, net = 0; i < instructions; ++i) {
+        if (i % 6 == 0) {
+            network(out, ++net);
+            out += "LD SM0.0\n";
+            continue;
+        }
+        const int kind = pick(5);
+        if (kind < 3)
+            out += std::string(moves[kind]) + " " + word() + " " + target() + "\n";
+        else if (kind == 3)
+            out += "LDW>= " + word() + " " + word() + "\n";
+        else
+            out += "= M" + std::to_string(pick(32)) + "." + std::to_string(pick(8)) + "\n";
+    }
+    out += "END_ORGANIZATION_BLOCK\n";
+    return out;
+}
+
+std::string randomRungs(int count, unsigned seed) {
+    Draw pick(seed);
+    auto bit = [&](const char* area, int bytes) {
+        return std::string(area) + std::to_string(pick(bytes)) + "." + std::to_string(pick(8));
+    };
+    auto word = [&] { return "VW" + std::to_string(2 * pick(200)); };
+    static const char* const contacts[] = {"U", "UN", "O", "ON"};
+    static const char* const areas[] = {"E", "M", "A"};
+    std::string out;
+    header(out);
+    int written = 0, net = 0;
+    while (written < count) {
+        network(out, ++net);
+        out += "LD " + bit(areas[pick(3)], 4) + "\n";
+        for (int i = pick(5); i > 0; --i)
+            out += std::string(contacts[pick(4)]) + " " + bit(areas[pick(3)], 4) + "\n";
+        written += 1;
+        for (int i = 1 + pick(2); i > 0; --i, ++written) {
+            switch (pick(5)) {
+            case 0:
+                out += "= " + bit("M", 32) + "\n";
+                break;
+            case 1:
+                out += "S " + bit("M", 32) + " 1\n";
+                break;
+            case 2:
+                out += "MOVW " + word() + " " + word() + "\n";
+                break;
+            case 3:
+                out += "+I " + word() + " " + word() + "\n";
+                break;
+            default:
+                out += "= " + bit("A", 4) + "\n";
+                break;
+            }
+        }
+    }
+    return out + "END_ORGANIZATION_BLOCK\n";
 }
 
 } // namespace zok::bench

@@ -17,4 +17,19 @@ std::string mixedProgram(int lines);
 // stack branches, coils, boxes and counters.
 std::string ladderProgram(int networks);
 
+// Seeded random mixes, so that the processor cannot learn the dispatch of a short repeating
+// pattern; the same seed draws the same text on every machine.
+
+// LD, U, UN, O, ON and = drawn evenly on E, A, M and V bits (coils on A, M and V). A load
+// drawn while the stack already holds eight entries becomes an OLD or ULD, so that networks
+// of any length stay within the stack. `networkLength` 0 draws lengths of 5 to 40.
+std::string randomBitMix(int instructions, int networkLength, unsigned seed);
+
+// Networks of six: LD SM0.0, then MOVW, +I, -I, LDW>= and = drawn evenly on V and M words.
+std::string randomWordMix(int instructions, unsigned seed);
+
+// Networks of the shape programs have: a load, a few series and parallel contacts, then one
+// or two outputs (coils, set, moves, additions), until `count` lines are written.
+std::string randomRungs(int count, unsigned seed);
+
 } // namespace zok::bench
