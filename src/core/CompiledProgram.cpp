@@ -1,7 +1,10 @@
 #include "core/CompiledProgram.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
+#include <limits>
+#include <map>
 
 #include "core/CPUException.h"
 #include "core/ErrorPlace.h"
@@ -14,17 +17,42 @@ namespace {
 
 using Step = CompiledProgram::Step;
 
-// The loop's top and depth back into the CPU. Taken by value: the loop keeps them in
-// registers only if nothing holds their addresses.
-void writeBack(CPU& cpu, int sp, std::int32_t t) {
-    if (sp >= 0) cpu.stack[static_cast<std::size_t>(sp)] = t;
-    cpu.stackPointer = sp;
+// The byte of a stack entry that holds its 0 or 1.
+constexpr int lowByte = std::endian::native == std::endian::little ? 0 : 3;
+
+// Deeper than this above a network's base and a depth could leave the entries for some base
+// of 0 to 2; loads and LPS must leave room for one more.
+constexpr int deepest = CPU::maxStackPointer - 2;
+
+// The first of the two, without a branch: a random mix of contacts and coils would make any
+// branch on it a guess.
+std::uint8_t* choose(bool first, std::uint8_t* a, std::uint8_t* b) noexcept {
+    const std::uintptr_t m = std::uintptr_t{0} - std::uintptr_t{first};
+    return reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(a) & m) |
+                                           (reinterpret_cast<std::uintptr_t>(b) & ~m));
 }
 
-[[noreturn, gnu::noinline]] void overflowAt(CPU& cpu, int sp, std::int32_t t, std::int64_t nodes) {
-    writeBack(cpu, sp, t);
-    cpu.nodesThisScan = nodes;
-    CPU::overflow();
+template <int Bytes> std::uint32_t loadBig(const std::uint8_t* p) noexcept {
+    std::uint32_t v = 0;
+    for (int k = 0; k < Bytes; ++k)
+        v = v << 8 | p[k];
+    return v;
+}
+
+template <int Bytes> void storeBig(std::uint8_t* p, std::uint32_t v) noexcept {
+    for (int k = 0; k < Bytes; ++k)
+        p[k] = static_cast<std::uint8_t>(v >> (8 * (Bytes - 1 - k)));
+}
+
+// The value as the comparisons order it: bytes unsigned, words and double words signed.
+template <int Bytes> std::int64_t ordered(std::uint32_t v) noexcept {
+    if constexpr (Bytes == 1) return v;
+    if constexpr (Bytes == 2) return static_cast<std::int16_t>(v);
+    return static_cast<std::int32_t>(v);
+}
+
+std::uint8_t* bytesOf(std::int32_t* entry) noexcept {
+    return reinterpret_cast<std::uint8_t*>(entry) + lowByte;
 }
 
 InstrNode* nodeAt(Network* net, std::size_t index) {
@@ -34,28 +62,84 @@ InstrNode* nodeAt(Network* net, std::size_t index) {
     return node;
 }
 
+// Truth tables of the contacts: the new top for (top, condition) at bit 2 * top + condition.
+std::uint16_t contactTable(InlineKind kind, bool negated) {
+    switch (kind) {
+    case InlineKind::Load:
+        return negated ? 0x5 : 0xA;
+    case InlineKind::And:
+        return negated ? 0x4 : 0x8;
+    default:
+        return negated ? 0xD : 0xE;
+    }
+}
+
+// The condition for (in < out, in == out) at bit 2 * less + equal.
+std::uint8_t relationTable(InlineRelation relation) {
+    switch (relation) {
+    case InlineRelation::Equal:
+        return 0x2;
+    case InlineRelation::GreaterEqual:
+        return 0x3;
+    default:
+        return 0x6;
+    }
+}
+
+constexpr std::uint32_t returned = std::numeric_limits<std::uint32_t>::max();
+
 } // namespace
 
+struct CompiledProgram::Places {
+    std::array<const std::uint8_t*, AreaStack> begin{};
+    std::array<int, AreaStack> size{};
+
+    // The area and byte of `p`, false if it lies in none of the CPU's areas.
+    bool find(const std::uint8_t* p, std::uint8_t& area, std::uint16_t& index) const {
+        std::less<const std::uint8_t*> before;
+        for (std::size_t a = 0; a < begin.size(); ++a)
+            if (!before(p, begin[a]) && before(p, begin[a] + size[a])) {
+                area = static_cast<std::uint8_t>(a);
+                index = static_cast<std::uint16_t>(p - begin[a]);
+                return p - begin[a] <= std::numeric_limits<std::uint16_t>::max();
+            }
+        return false;
+    }
+};
+
 CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
-    const std::array<MemField*, areaCount> fields{
-        cpu.eField.get(), cpu.aField.get(), cpu.mField.get(), cpu.vField.get(), cpu.sField.get()};
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        areas_[i] = fields[i]->rawBytes();
+    const std::array<MemField*, AreaStack> fields{cpu.eField.get(), cpu.aField.get(),
+                                                  cpu.mField.get(), cpu.vField.get(),
+                                                  cpu.sField.get(), cpu.smField.get()};
+    Places places;
+    for (std::size_t a = 0; a < fields.size(); ++a) {
+        areas_[a] = fields[a]->rawBytes();
+        places.begin[a] = areas_[a];
+        places.size[a] = fields[a]->size();
+    }
+    constants_.assign(4, 0);
     for (Block* block = program; block; block = block->next.get()) {
         CompiledBlock compiled{block, static_cast<std::uint32_t>(networks_.size()), 0};
+        int ended = 0; // the depth the network before ended at
         for (Network* net = block->networks.get(); net; net = net->next.get()) {
-            CompiledNetwork n{net, static_cast<std::uint32_t>(steps_.size()), 0, 0, 0};
+            CompiledNetwork n{net, static_cast<std::uint32_t>(steps_.size()), 0, 0, 0, 0};
+            steps_.push_back(Step{Start, static_cast<std::uint8_t>(ended)});
             std::uint32_t called = 0;
+            int depth = 0;
+            bool fits = true;
             for (InstrNode* node = net->instructions.get(); node; node = node->next.get()) {
                 Operation* op = node->operation.get();
                 if (op && op->standsAlone()) n.standsAlone = 1;
-                steps_.push_back(compile(fields, op));
+                steps_.push_back(compile(places, op, depth, fits));
                 if (steps_.back().code == Call) ++called;
                 ++n.count;
             }
+            n.walked = !fits;
             n.mostlyCalls = called * 2 > n.count;
             networks_.push_back(n);
+            ended = fits ? depth : 0;
         }
+        steps_.push_back(Step{End, static_cast<std::uint8_t>(ended)});
         compiled.end = static_cast<std::uint32_t>(networks_.size());
         blocks_.push_back(compiled);
     }
@@ -67,6 +151,7 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
     blocks_.shrink_to_fit();
     calls_.shrink_to_fit();
     memories_.shrink_to_fit();
+    constants_.shrink_to_fit();
 }
 
 std::size_t CompiledProgram::bytes() const noexcept {
@@ -74,70 +159,146 @@ std::size_t CompiledProgram::bytes() const noexcept {
            networks_.capacity() * sizeof(CompiledNetwork) +
            // NOLINTNEXTLINE(bugprone-sizeof-expression): calls_ holds the pointers themselves
            blocks_.capacity() * sizeof(CompiledBlock) + calls_.capacity() * sizeof(Operation*) +
-           memories_.capacity() * sizeof(std::int32_t*);
+           memories_.capacity() * sizeof(std::int32_t*) + constants_.capacity();
 }
 
-Step CompiledProgram::call(Operation* op) {
+Step CompiledProgram::call(Operation* op, int depth) {
     calls_.push_back(op);
-    return Step{Call, 0, 0, 0, static_cast<std::uint32_t>(calls_.size() - 1)};
+    const auto entry = static_cast<std::uint32_t>(calls_.size() - 1);
+    return Step{Call, static_cast<std::uint8_t>(depth),  0,
+                0,    static_cast<std::uint16_t>(entry), static_cast<std::uint16_t>(entry >> 16)};
 }
 
-Step CompiledProgram::compile(const std::array<MemField*, areaCount>& fields, Operation* op) {
-    if (!op || op->standsAlone()) return op ? call(op) : Step{};
-    const InlineForm form = op->inlineForm();
-    auto onByte = [&](Code code, std::uint8_t flags) {
-        std::less<const std::uint8_t*> before;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const std::uint8_t* begin = fields[i]->rawBytes();
-            if (!before(form.byte, begin) && before(form.byte, begin + fields[i]->size()))
-                return Step{code, form.mask, static_cast<std::uint8_t>(i), flags,
-                            static_cast<std::uint32_t>(form.byte - begin)};
-        }
-        return call(op); // not a byte of the CPU's own areas
+std::uint16_t CompiledProgram::constant(std::uint32_t value, int bytes) {
+    const std::size_t at = constants_.size();
+    for (int k = bytes - 1; k >= 0; --k)
+        constants_.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+    return static_cast<std::uint16_t>(at);
+}
+
+// `depth` is the stack's depth above the network's base before the step and moves with it;
+// `fits` turns false for good when the step could overflow or underflow the stack.
+Step CompiledProgram::compile(const Places& places, Operation* op, int& depth, bool& fits) {
+    const int before = depth;
+    auto step = [&](Code code, std::uint8_t x = 0, std::uint8_t y = 0, std::uint16_t i = 0,
+                    std::uint16_t j = 0) {
+        return Step{code, static_cast<std::uint8_t>(before), x, y, i, j};
     };
+    // Depth changes: `need` entries must lie below the top, `grows` is 1 for a push.
+    auto moves = [&](int need, int change) {
+        if (before < need || before + std::max(change, 0) > deepest) fits = false;
+        depth = std::clamp(before + change, 0, deepest);
+    };
+    // A bit step reading entry `below` places under the top, or a constant 0.
+    auto onStack = [&](std::uint16_t table, int below) {
+        const int entry = before - below;
+        if (below == 0 || entry < 0) return step(Bit, AreaConstants, 1, 0, table);
+        return step(Bit, AreaStack, 1, static_cast<std::uint16_t>(entry * 4), table);
+    };
+    if (!op) return step(Skip);
+    if (op->standsAlone()) return call(op, before);
+    const InlineForm form = op->inlineForm();
+    if (form.width) return wordStep(places, form, op, depth, fits);
+    std::uint8_t area = 0;
+    std::uint16_t index = 0;
+    const bool onByte = form.byte && places.find(form.byte, area, index);
     switch (form.kind) {
     case InlineKind::None:
         break;
     case InlineKind::Nothing:
-        return Step{Skip, 0, 0, 0, 0};
+        return step(Skip);
     case InlineKind::Load:
-        if (form.byte) return onByte(Bit, (form.negated ? 0x5 : 0xA) | loads);
-        break;
+        if (!onByte) break;
+        moves(0, 1);
+        return step(Bit, area, form.mask, index, contactTable(form.kind, form.negated));
     case InlineKind::And:
-        if (form.byte) return onByte(Bit, form.negated ? 0x4 : 0x8);
-        break;
     case InlineKind::Or:
-        if (form.byte) return onByte(Bit, form.negated ? 0xD : 0xE);
-        break;
+        if (!onByte) break;
+        return step(Bit, area, form.mask, index, contactTable(form.kind, form.negated));
     case InlineKind::Assign:
-        if (form.byte) return onByte(Bit, 0xC | writes);
-        break;
+        if (!onByte) break;
+        return step(Bit, area, form.mask, index, static_cast<std::uint16_t>(0xC | form.mask << 8));
     case InlineKind::Set:
-        if (form.byte) return onByte(Set, 0);
-        break;
+        if (!onByte) break;
+        return step(Set, area, form.mask, index);
     case InlineKind::Reset:
-        if (form.byte) return onByte(Reset, 0);
-        break;
+        if (!onByte) break;
+        return step(Reset, area, form.mask, index);
     case InlineKind::Not:
-        return Step{Not, 0, 0, 0, 0};
+        return onStack(0x3, 0);
     case InlineKind::OrLoad:
-        return Step{OrLoad, 0, 0, 0, 0};
+        moves(1, -1);
+        return onStack(0xE, 1);
     case InlineKind::AndLoad:
-        return Step{AndLoad, 0, 0, 0, 0};
+        moves(1, -1);
+        return onStack(0x8, 1);
     case InlineKind::Push:
-        return Step{Push, 0, 0, 0, 0};
+        moves(0, 1);
+        return onStack(0xC, 0);
     case InlineKind::Read:
-        return Step{Read, 0, 0, 0, 0};
+        moves(1, 0);
+        return onStack(0xA, 1);
     case InlineKind::Pop:
-        return Step{Pop, 0, 0, 0, 0};
+        moves(1, -1);
+        return onStack(0xA, 1);
     case InlineKind::RisingEdge:
-    case InlineKind::FallingEdge:
+    case InlineKind::FallingEdge: {
         if (!form.memory) break;
         memories_.push_back(form.memory);
-        return Step{form.kind == InlineKind::RisingEdge ? RisingEdge : FallingEdge, 0, 0, 0,
-                    static_cast<std::uint32_t>(memories_.size() - 1)};
+        const auto entry = static_cast<std::uint32_t>(memories_.size() - 1);
+        return step(form.kind == InlineKind::RisingEdge ? RisingEdge : FallingEdge, 0, 0,
+                    static_cast<std::uint16_t>(entry), static_cast<std::uint16_t>(entry >> 16));
     }
-    return call(op);
+    case InlineKind::Move:
+    case InlineKind::Add:
+    case InlineKind::Subtract:
+        break;
+    }
+    return call(op, before);
+}
+
+Step CompiledProgram::wordStep(const Places& places, const InlineForm& form, Operation* op,
+                               int& depth, bool& fits) {
+    auto place = [&](const InlineOperand& operand, std::uint8_t& area, std::uint16_t& index) {
+        if (operand.bytes) return places.find(operand.bytes, area, index);
+        if (constants_.size() > std::numeric_limits<std::uint16_t>::max() - 4) return false;
+        area = AreaConstants;
+        index = constant(operand.value, form.width);
+        return true;
+    };
+    std::uint8_t in = 0, out = 0;
+    std::uint16_t inIndex = 0, outIndex = 0;
+    if (!place(form.in, in, inIndex) || !place(form.out, out, outIndex)) return call(op, depth);
+    const Code code = form.width == 1 ? Word1 : form.width == 2 ? Word2 : Word4;
+    std::uint8_t kind = 0;
+    std::uint8_t tables = 0xC; // a box leaves the top as it is
+    switch (form.kind) {
+    case InlineKind::Move:
+        kind = 1;
+        break;
+    case InlineKind::Add:
+        kind = 2;
+        break;
+    case InlineKind::Subtract:
+        kind = 3;
+        break;
+    case InlineKind::Load:
+    case InlineKind::And:
+    case InlineKind::Or:
+        if (form.relation == InlineRelation::None) return call(op, depth);
+        tables = static_cast<std::uint8_t>(contactTable(form.kind, form.negated) |
+                                           relationTable(form.relation) << 4);
+        break;
+    default:
+        return call(op, depth);
+    }
+    const auto x = static_cast<std::uint8_t>(in | out << 3 | kind << 6);
+    const Step s{code, static_cast<std::uint8_t>(depth), x, tables, inIndex, outIndex};
+    if (form.kind == InlineKind::Load) {
+        if (depth + 1 > deepest) fits = false;
+        depth = std::min(depth + 1, deepest);
+    }
+    return s;
 }
 
 bool CompiledProgram::execute(CPU& cpu, Block& block) const {
@@ -148,8 +309,14 @@ bool CompiledProgram::execute(CPU& cpu, Block& block) const {
     if (found == blocks_.end() || found->source != &block) return false;
     cpu.scrState = CPU::noSegment;
     cpu.jumpLabel = CPU::noJump;
-    std::uint32_t n = found->first;
-    while (n < found->end) {
+    run(cpu, block, *found);
+    return true;
+}
+
+// The block walk, network by network, handing every network that may run fast to fastRun.
+void CompiledProgram::run(CPU& cpu, Block& block, const CompiledBlock& compiled) const {
+    std::uint32_t n = compiled.first;
+    while (n < compiled.end) {
         const CompiledNetwork& net = networks_[n];
         cpu.startNetwork();
         NetworkEnd end;
@@ -164,147 +331,188 @@ bool CompiledProgram::execute(CPU& cpu, Block& block) const {
                 cpu.nodesThisScan += net.count;
                 end = NetworkEnd::Next;
             }
-        } else if (cpu.scrState == 0 || net.mostlyCalls) {
+        } else if (cpu.scrState == 0 || net.mostlyCalls || net.walked) {
             end = cpu.runNodes(block, *net.source, net.source->instructions.get());
         } else {
-            end = runNetwork(cpu, block, net);
+            n = fastRun(cpu, block, compiled, n);
+            if (n == returned) return;
+            continue;
         }
-        if (end == NetworkEnd::Return) return true;
-        n = end == NetworkEnd::Restart ? found->first : n + 1;
+        if (end == NetworkEnd::Return) return;
+        n = end == NetworkEnd::Restart ? compiled.first : n + 1;
     }
     if (cpu.jumpLabel != CPU::noJump) raiseWithoutPlace("Label not found");
-    return true;
 }
 
-// The top of the stack lives in `t` while the depth `sp` is 0 or more; the entry it belongs to
-// is written back whenever the depth moves away from it or an operation is called. At depth
-// -1 there is no top: `t` is 0 and every entry in memory is current. The loop runs only
-// outside a closed segment (scrState not 0), where the CPU's pop, top and push read and store
-// entries as they are; entries are only ever 0 or 1.
-NetworkEnd CompiledProgram::runNetwork(CPU& cpu, Block& block, const CompiledNetwork& net) const {
-    const Step* const first = steps_.data() + net.first;
-    const Step* const end = first + net.count;
-    std::uint8_t* const* areas = areas_.data();
+namespace {
+
+// One word step: a comparison contact combines `in RELATION out` with the top; a box
+// writes f(in, out) to out while the top is 1. Both are worked out every time and the step's
+// kind picks, so that a random mix of the two is not a branch to guess.
+template <int Bytes>
+unsigned runWord(const Step& s, const std::array<std::uint8_t*, CompiledProgram::areaCount>& areas,
+                 std::int32_t* base, std::uint8_t* scratch, unsigned t) {
+    base[s.depth] = static_cast<std::int32_t>(t);
+    const std::uint8_t* in = areas[s.x & 7] + s.i;
+    std::uint8_t* out = areas[(s.x >> 3) & 7] + s.j;
+    const unsigned kind = s.x >> 6;
+    const std::uint32_t a = loadBig<Bytes>(in);
+    const std::uint32_t b = loadBig<Bytes>(out);
+    const std::int64_t d = ordered<Bytes>(a) - ordered<Bytes>(b);
+    const unsigned condition = (s.y >> (4 + 2 * unsigned{d < 0} + unsigned{d == 0})) & 1;
+    const std::uint32_t keep = 0u - (kind >> 1);            // add and subtract start from out
+    const std::uint32_t negate = 0u - (kind & (kind >> 1)); // subtract
+    const std::uint32_t result = (b & keep) + ((a ^ negate) - negate);
+    storeBig<Bytes>(choose((kind != 0) & (t != 0), out, scratch), result);
+    return (s.y >> (condition + 2 * t)) & 1;
+}
+
+} // namespace
+
+// From the start of network n on, while nothing asks for the walk. The CPU's stack pointer,
+// stack entries and node count are current whenever this calls out or returns; in between
+// the top lives in `t`, `base` is the entry the steps' depths count from, and `nodes` counts
+// the nodes of the scan before the current network. Returns the network the walk goes on
+// with: the block's end, or `returned` after a return.
+std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
+                                       std::uint32_t n) const {
+    std::array<std::uint8_t*, areaCount> areas{}; // a local copy: no store in the loop aliases it
+    std::copy(areas_.begin(), areas_.end(), areas.begin());
+    // Only read through: the word steps never write an operand of the constants area.
+    areas[AreaConstants] = const_cast<std::uint8_t*>(constants_.data());
+    std::uint8_t scratch[4]{}; // what steps that write nothing store, where nobody reads it
     std::int32_t* const stack = cpu.stack.data();
-    int sp = cpu.stackPointer; // 0 to 2 at the start of a network
-    std::int32_t t = stack[sp] != 0;
-    std::int64_t before = cpu.nodesThisScan; // the nodes of the scan before this network
-    const Step* s = first;
+    int startDepth = cpu.stackPointer; // where every network starts: 0, 1 or 2
+    std::int32_t* base = stack + startDepth;
+    areas[AreaStack] = bytesOf(base);
+    unsigned t = *base != 0;
+    std::int64_t nodes = cpu.nodesThisScan;
+    const CompiledNetwork* net = &networks_[n];
+    const Step* s = steps_.data() + net->start + 1;
+    const Step* first = s; // the current network's first node
+    auto leave = [&](int depth, std::int64_t passed) {
+        const auto sp = static_cast<int>(base - stack) + depth;
+        stack[sp] = static_cast<std::int32_t>(t);
+        cpu.stackPointer = sp;
+        cpu.nodesThisScan = nodes + passed;
+    };
+    const Step* calling = nullptr;
     try {
-        for (; s != end; ++s) {
+        for (;; ++s) {
             switch (s->code) {
-            case Skip:
-                break;
             case Bit:
                 // Runs of bit steps stay in this loop: one predictable test per step in
-                // place of the dispatch.
+                // place of the dispatch. Every bit step is the same sequence without a branch,
+                // so a random mix of them leaves the processor nothing to mispredict.
                 do {
-                    // Every bit instruction the same way and without a branch, so that a random
-                    // mix of them leaves the processor nothing to mispredict: the new top is the
-                    // truth table's bit at 2 * top + bit, the coil's write a mask, and a contact
-                    // stores its byte back unchanged.
-                    const unsigned f = s->flags;
-                    std::uint8_t* const byte = areas[s->area] + s->index;
-                    // One test for both rare cases, so that neither flag becomes a branch.
-                    const unsigned load = (f >> 4) & 1;
-                    const unsigned coil = (f >> 5) & 1;
-                    const int below = sp < 0;
-                    const unsigned rare =
-                        (load & static_cast<unsigned>(sp > CPU::maxStackPointer)) |
-                        (coil & static_cast<unsigned>(below));
-                    if (rare) [[unlikely]] {
-                        if (load) overflowAt(cpu, sp, t, before + (s - first) + 1);
-                        *byte = withBits(*byte, s->mask, 0); // no top: the coil writes 0
-                        continue;
-                    }
+                    base[s->depth] = static_cast<std::int32_t>(t);
+                    std::uint8_t* const byte = areas[s->x] + s->i;
                     const unsigned old = *byte;
-                    const unsigned b = (old & s->mask) != 0;
-                    stack[sp + below] = t;
-                    const unsigned written = s->mask & (0u - coil);
-                    *byte = static_cast<std::uint8_t>((old & ~written) |
-                                                      (written & (0u - static_cast<unsigned>(t))));
-                    t = static_cast<std::int32_t>((f >> (b + 2 * static_cast<unsigned>(t))) & 1);
-                    sp += static_cast<int>(load) | below;
-                } while (++s != end && s->code == Bit);
+                    const unsigned bit = (old & s->y) != 0;
+                    const unsigned written = s->j >> 8;
+                    // A contact's store goes to the scratch bytes, so that no later read of
+                    // its byte waits for it.
+                    *choose(written != 0, byte, scratch) =
+                        static_cast<std::uint8_t>((old & ~written) | (written & (0u - t)));
+                    t = (s->j >> (bit + 2 * t)) & 1;
+                } while ((++s)->code == Bit);
                 --s;
                 break;
+            case Word1:
+                do
+                    t = runWord<1>(*s, areas, base, scratch, t);
+                while ((++s)->code == Word1);
+                --s;
+                break;
+            case Word2:
+                do
+                    t = runWord<2>(*s, areas, base, scratch, t);
+                while ((++s)->code == Word2);
+                --s;
+                break;
+            case Word4:
+                do
+                    t = runWord<4>(*s, areas, base, scratch, t);
+                while ((++s)->code == Word4);
+                --s;
+                break;
+            case Start: {
+                // The network before ends; nothing but a call changes what makes a
+                // network run fast, apart from the node limit.
+                base[s->depth] = static_cast<std::int32_t>(t);
+                nodes += net->count;
+                ++n;
+                ++net;
+                if (net->walked || net->mostlyCalls || nodes + net->count > CPU::maxNodesPerScan) {
+                    leave(s->depth, 0);
+                    return n;
+                }
+                // As CPU::startNetwork: a segment's and a subroutine's entries hold 1.
+                base = stack + startDepth;
+                if (startDepth) {
+                    stack[1] = 1;
+                    t = 1;
+                } else {
+                    t = stack[0] != 0;
+                }
+                areas[AreaStack] = bytesOf(base);
+                first = s + 1;
+                break;
+            }
+            case End:
+                leave(s->depth, net->count);
+                return compiled.end;
             case Set:
-                if (t) areas[s->area][s->index] |= s->mask;
+                areas[s->x][s->i] |= static_cast<std::uint8_t>(s->y & (0u - t));
                 break;
             case Reset:
-                if (t) areas[s->area][s->index] &= static_cast<std::uint8_t>(~s->mask);
-                break;
-            case Not:
-                t ^= 1;
-                sp = sp < 0 ? 0 : sp;
+                areas[s->x][s->i] &= static_cast<std::uint8_t>(~(s->y & (0u - t)));
                 break;
             case RisingEdge:
             case FallingEdge: {
-                std::int32_t& memory = *memories_[s->index];
-                const std::int32_t v = t;
+                std::int32_t& memory = *memories_[s->entry()];
+                const unsigned v = t;
                 t = s->code == RisingEdge ? (v == 1 && memory == 0) : (v == 0 && memory != 0);
-                memory = v;
-                sp = sp < 0 ? 0 : sp;
+                memory = static_cast<std::int32_t>(v);
                 break;
             }
-            case OrLoad:
-            case AndLoad: {
-                const std::int32_t y = sp >= 1 ? stack[sp - 1] != 0 : 0;
-                stack[sp < 0 ? 0 : sp] = t;
-                sp = sp < 1 ? 0 : sp - 1;
-                t = s->code == OrLoad ? (t | y) : (t & y);
+            case Skip:
                 break;
-            }
-            case Push:
-                if (sp > CPU::maxStackPointer) overflowAt(cpu, sp, t, before + (s - first) + 1);
-                stack[sp < 0 ? 0 : sp] = t;
-                ++sp;
-                break;
-            case Read:
-                t = sp >= 1 ? stack[sp - 1] != 0 : 0;
-                sp = sp < 0 ? 0 : sp;
-                break;
-            case Pop:
-                if (sp >= 0) {
-                    stack[sp] = t;
-                    --sp;
-                    t = sp >= 0 ? stack[sp] != 0 : 0;
+            case Call: {
+                const std::int64_t passed = (s - first) + 1;
+                leave(s->depth, passed);
+                calling = s;
+                calls_[s->entry()]->execute(cpu);
+                calling = nullptr;
+                if (cpu.blockMode == CPU::blockReturning) return returned;
+                if (cpu.jumpLabel != CPU::noJump) return compiled.first;
+                // A call may have run a subroutine, opened a segment, started a 1 ms timer
+                // or moved the stack.
+                nodes = cpu.nodesThisScan - passed;
+                startDepth =
+                    (cpu.scrState != CPU::noSegment) + (cpu.blockMode == CPU::subroutineRunning);
+                const int now = cpu.stackPointer - s->depth;
+                if (now < 0 || now > 2 || cpu.scrState == 0 || cpu.fastTimersRunning() ||
+                    nodes + net->count > CPU::maxNodesPerScan) {
+                    const NetworkEnd end = cpu.runNodes(
+                        block, *net->source, nodeAt(net->source, static_cast<std::size_t>(passed)));
+                    if (end == NetworkEnd::Return) return returned;
+                    return end == NetworkEnd::Restart ? compiled.first : n + 1;
                 }
+                base = stack + now;
+                areas[AreaStack] = bytesOf(base);
+                t = stack[cpu.stackPointer] != 0;
                 break;
-            case Call:
-                // Runs of called operations stay here too.
-                do {
-                    writeBack(cpu, sp, t);
-                    const std::int64_t passed = (s - first) + 1;
-                    cpu.nodesThisScan = before + passed;
-                    calls_[s->index]->execute(cpu);
-                    if (cpu.blockMode == CPU::blockReturning) return NetworkEnd::Return;
-                    if (cpu.jumpLabel != CPU::noJump) return NetworkEnd::Restart;
-                    // A call may have run a subroutine, opened a segment or started a 1 ms timer.
-                    sp = cpu.stackPointer;
-                    before = cpu.nodesThisScan - passed;
-                    const bool exact = sp < -1 || sp > CPU::maxStackPointer + 1 ||
-                                       cpu.scrState == 0 || cpu.fastTimersRunning() ||
-                                       cpu.nodesThisScan + (end - s - 1) > CPU::maxNodesPerScan;
-                    if (exact)
-                        return cpu.runNodes(block, *net.source,
-                                            nodeAt(net.source, static_cast<std::size_t>(passed)));
-                    t = sp >= 0 ? stack[sp] != 0 : 0;
-                } while (++s != end && s->code == Call);
-                --s;
-                break;
+            }
             }
         }
     } catch (CPUException& error) {
         // Named as the object walk names it: by the node of the step that raised.
-        if (!error.placeSettled())
-            if (InstrNode* node = nodeAt(net.source, static_cast<std::size_t>(s - first)))
-                error.settlePlace(placeOf(cpu.program.get(), block, *net.source, *node));
+        if (calling && !error.placeSettled())
+            if (InstrNode* node = nodeAt(net->source, static_cast<std::size_t>(calling - first)))
+                error.settlePlace(placeOf(cpu.program.get(), block, *net->source, *node));
         throw;
     }
-    writeBack(cpu, sp, t);
-    cpu.nodesThisScan = before + net.count;
-    return NetworkEnd::Next;
 }
 
 } // namespace zok

@@ -11,16 +11,20 @@ namespace zok {
 struct Block;
 struct Network;
 class Operation;
+struct InlineForm;
 
-// The installed program as one array of small steps, one step per instruction node, run by a
-// single loop that keeps the logic stack's top, its depth and the segment mask in locals.
-// Bit instructions on plain bytes and the stack steps run in the loop; every other operation
-// is called as the block walk calls it, so its effects and errors are the same.
+// The installed program as one array of small steps per block, run by a single loop that
+// keeps the top of the logic stack in a local. Bit instructions, the stack steps and the
+// word moves, additions, subtractions and comparisons on plain operands run in the loop;
+// every other operation is called as the block walk calls it, so its effects and errors are
+// the same.
 //
-// Per network the loop first asks whether it can be exact without looking at each node:
-// no 1 ms timer runs (they would advance before every node), the scan's node limit cannot be
-// reached inside the network, no return is pending. Otherwise the network, or the rest of it
-// after a called operation changed that answer, is walked node by node by the CPU itself.
+// The depth of the stack before each step is worked out at install, counted from where the
+// network starts; steps that cannot overflow or underflow the stack need no test when they
+// run. A network whose depths could leave the stack, a network mostly of called operations,
+// and any network while a 1 ms timer runs (it advances before every node), a label is searched
+// or the scan's node limit could be reached inside it, is walked node by node by the CPU
+// itself, as is the rest of a network after a called operation that changed one of these.
 class CompiledProgram {
 public:
     // The CPU's areas are where the plain bytes of the operands lie.
@@ -33,39 +37,63 @@ public:
     std::size_t bytes() const noexcept;
 
     enum Code : std::uint8_t {
-        Call, // the operation's own execute
-        Skip, // no operation, or NOP
-        Bit,  // LD, LDN, U, UN, O, ON and =, one branch-free step
+        Bit,   // contacts, coils, NOT and the stack steps: one branch-free step
+        Word1, // moves, additions, subtractions and comparisons of bytes, words, double words
+        Word2,
+        Word4,
+        Start, // a network begins: the one before ends
+        End,   // the block ends
         Set,
         Reset,
-        Not,
         RisingEdge,
         FallingEdge,
-        OrLoad,
-        AndLoad,
-        Push,
-        Read,
-        Pop,
+        Call, // the operation's own execute
+        Skip, // no operation, or NOP
     };
 
-    // Flags of a Bit step: bits 0 to 3 are the contact's truth table, the new top for
-    // (top, bit) at bit 2 * top + bit; a load pushes first, a coil writes the top instead.
-    static constexpr std::uint8_t loads = 0x10;
-    static constexpr std::uint8_t writes = 0x20;
+    // The areas a step reaches by number: the CPU's, the stack entries from the current
+    // network's base on (their low bytes), and the constants of the word steps.
+    enum Area : std::uint8_t {
+        AreaE,
+        AreaA,
+        AreaM,
+        AreaV,
+        AreaS,
+        AreaSM,
+        AreaStack,
+        AreaConstants
+    };
+    static constexpr int areaCount = 8;
+
+    // Eight bytes. `depth` is the stack entry, above the network's base, that holds the top
+    // before the step: the step writes the top there first, so that every entry below the
+    // top is current whatever the step does to the depth.
+    //   Bit:   x area, y mask, i byte, j truth table (bits 0-3: the new top for (top, bit) at
+    //          bit 2 * top + bit) | bits a coil writes << 8
+    //   Word:  x in's area | out's area << 3 | kind << 6 (0 compare, 1 move, 2 add,
+    //          3 subtract), y contact truth table | relation table << 4 (the condition for
+    //          (in < out, in == out) at bit 2 * less + equal), i in's byte, j out's byte
+    //   Set, Reset: x area, y mask, i byte
+    //   Edges, Call: i | j << 16 is the entry in memories_ or calls_
+    //   Start, End: depth is where the network before ended
     struct Step {
         Code code = Skip;
-        std::uint8_t mask = 0;
-        std::uint8_t area = 0;
-        std::uint8_t flags = 0;
-        std::uint32_t index = 0; // the byte within its area, or an entry of calls_ or memories_
+        std::uint8_t depth = 0;
+        std::uint8_t x = 0;
+        std::uint8_t y = 0;
+        std::uint16_t i = 0;
+        std::uint16_t j = 0;
+
+        std::uint32_t entry() const noexcept { return i | std::uint32_t{j} << 16; }
     };
 
 private:
     struct CompiledNetwork {
         Network* source;
-        std::uint32_t first;           // its first step
-        std::uint32_t count : 30;      // its steps, one per node
+        std::uint32_t start;           // its Start step; its nodes' steps follow
+        std::uint32_t count : 29;      // its nodes
         std::uint32_t standsAlone : 1; // holds a label or a segment end
+        std::uint32_t walked : 1;      // its depths could leave the stack
         // Mostly called operations: the walk runs them faster than steps around calls.
         std::uint32_t mostlyCalls : 1;
     };
@@ -74,20 +102,25 @@ private:
         std::uint32_t first; // its first network
         std::uint32_t end;
     };
+    struct Places; // where the bytes of each area lie
 
-    static constexpr int areaCount = 5;
-
-    NetworkEnd runNetwork(CPU& cpu, Block& block, const CompiledNetwork& net) const;
-    Step compile(const std::array<MemField*, areaCount>& fields, Operation* op);
-    Step call(Operation* op);
+    void run(CPU& cpu, Block& block, const CompiledBlock& compiled) const;
+    std::uint32_t fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
+                          std::uint32_t n) const;
+    Step compile(const Places& places, Operation* op, int& depth, bool& fits);
+    Step wordStep(const Places& places, const InlineForm& form, Operation* op, int& depth,
+                  bool& fits);
+    Step call(Operation* op, int depth);
+    std::uint16_t constant(std::uint32_t value, int bytes);
 
     const Block* source_;
-    std::array<std::uint8_t*, areaCount> areas_{};
+    std::array<std::uint8_t*, AreaStack> areas_{};
     std::vector<Step> steps_;
     std::vector<CompiledNetwork> networks_;
     std::vector<CompiledBlock> blocks_; // by source address, for the lookup of a call
     std::vector<Operation*> calls_;
     std::vector<std::int32_t*> memories_;
+    std::vector<std::uint8_t> constants_; // big-endian; the first four bytes are 0
 };
 
 } // namespace zok

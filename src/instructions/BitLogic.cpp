@@ -9,7 +9,7 @@ InlineForm singleBitForm(Operation& op, InlineKind kind) {
     if (!count || count->getByte() != 1) return {};
     BitAccess access(op.op1.get());
     if (!access.writableByte()) return {};
-    return {kind, false, access.writableByte(), access.mask(), nullptr};
+    return bitForm(kind, false, access.writableByte(), access.mask(), nullptr);
 }
 
 void R_Op::execute(CPU& cpu) {

@@ -18,13 +18,15 @@ public:
         : TableOperation(row, std::move(a), std::move(b), std::move(c)), condition_(*this) {}
 
     InlineForm inlineForm() override {
+        constexpr InlineKind kind = C == Combine::Load  ? InlineKind::Load
+                                    : C == Combine::And ? InlineKind::And
+                                                        : InlineKind::Or;
         if constexpr (requires { condition_.access; }) {
             const auto& a = condition_.access;
             if (!a.byte()) return {};
-            constexpr InlineKind kind = C == Combine::Load  ? InlineKind::Load
-                                        : C == Combine::And ? InlineKind::And
-                                                            : InlineKind::Or;
-            return {kind, Negated, a.byte(), a.mask(), nullptr};
+            return bitForm(kind, Negated, a.byte(), a.mask(), nullptr);
+        } else if constexpr (requires { Condition::form(*this, kind, Negated); }) {
+            return Condition::form(*this, kind, Negated);
         } else {
             return {};
         }
@@ -126,7 +128,7 @@ public:
     InlineForm inlineForm() override {
         constexpr InlineKind kinds[] = {InlineKind::OrLoad, InlineKind::AndLoad, InlineKind::Push,
                                         InlineKind::Read,   InlineKind::Pop,     InlineKind::Not};
-        return {kinds[static_cast<int>(S)], false, nullptr, 0, nullptr};
+        return bitForm(kinds[static_cast<int>(S)], false, nullptr, 0, nullptr);
     }
 
     void execute(CPU& cpu) override {
@@ -161,8 +163,8 @@ public:
 
     void reset() override { edgeMemory = Rising ? 1 : 0; }
     InlineForm inlineForm() override {
-        return {Rising ? InlineKind::RisingEdge : InlineKind::FallingEdge, false, nullptr, 0,
-                &edgeMemory};
+        return bitForm(Rising ? InlineKind::RisingEdge : InlineKind::FallingEdge, false, nullptr, 0,
+                       &edgeMemory);
     }
 
     void execute(CPU& cpu) override {
@@ -189,7 +191,7 @@ public:
 
     InlineForm inlineForm() override {
         if (Immediate || !access_.writableByte()) return {};
-        return {InlineKind::Assign, false, access_.writableByte(), access_.mask(), nullptr};
+        return bitForm(InlineKind::Assign, false, access_.writableByte(), access_.mask(), nullptr);
     }
 
     void execute(CPU& cpu) override {
@@ -243,7 +245,9 @@ public:
 class NOP_Op final : public TableOperation {
 public:
     using TableOperation::TableOperation;
-    InlineForm inlineForm() override { return {InlineKind::Nothing, false, nullptr, 0, nullptr}; }
+    InlineForm inlineForm() override {
+        return bitForm(InlineKind::Nothing, false, nullptr, 0, nullptr);
+    }
     void execute(CPU&) override {}
 };
 

@@ -11,6 +11,27 @@ enum class Relation { Equal, GreaterEqual, LessEqual };
 // relation is false when either side is NaN, which the IEEE operators give as they stand.
 template <class W, Relation R> struct Compare {
     explicit Compare(Operation&) {}
+    // The form of the contact that compares; reals are never compared in place.
+    static InlineForm form(Operation& op, InlineKind kind, bool negated) {
+        if constexpr (requires { W::bytes; }) {
+            InlineForm f;
+            f.in = inlineOperand(*op.op1, W::bytes, false);
+            f.out = inlineOperand(*op.op2, W::bytes, false);
+            if (!f.in.usable() || !f.out.usable()) return {};
+            f.kind = kind;
+            f.negated = negated;
+            f.width = static_cast<std::uint8_t>(W::bytes);
+            f.relation = R == Relation::Equal          ? InlineRelation::Equal
+                         : R == Relation::GreaterEqual ? InlineRelation::GreaterEqual
+                                                       : InlineRelation::LessEqual;
+            return f;
+        } else {
+            (void)op;
+            (void)kind;
+            (void)negated;
+            return {};
+        }
+    }
     static int evaluate(Operation& op, CPU&) {
         auto x = W::compare(*op.op1);
         auto y = W::compare(*op.op2);

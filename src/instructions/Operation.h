@@ -29,7 +29,8 @@ struct InPlaceInfo {
 };
 
 // What the compiled scan may do in place of calling `execute`: the bit instructions on a plain
-// byte and the stack steps. `None` means the operation must be called, which every operation
+// byte, the stack steps, and moves, additions, subtractions and comparisons of plain bytes,
+// words and double words. `None` means the operation must be called, which every operation
 // allows; a form is offered only where it has exactly the effect of `execute`.
 enum class InlineKind : std::uint8_t {
     None,
@@ -45,9 +46,25 @@ enum class InlineKind : std::uint8_t {
     FallingEdge,
     OrLoad,
     AndLoad,
-    Push, // LPS
-    Read, // LRD
-    Pop,  // LPP
+    Push,     // LPS
+    Read,     // LRD
+    Pop,      // LPP
+    Move,     // out := in
+    Add,      // out := out + in
+    Subtract, // out := out - in
+};
+
+// A comparison contact is a Load, And or Or whose condition is `in RELATION out`.
+enum class InlineRelation : std::uint8_t { None, Equal, GreaterEqual, LessEqual };
+
+// An operand of the word work: the first of its bytes in a plain area (big-endian), or a
+// constant already cut to the width.
+struct InlineOperand {
+    const std::uint8_t* bytes = nullptr;
+    bool constant = false;
+    std::uint32_t value = 0;
+
+    bool usable() const noexcept { return bytes || constant; }
 };
 
 struct InlineForm {
@@ -56,7 +73,25 @@ struct InlineForm {
     std::uint8_t* byte = nullptr;   // the operand's byte in a plain area
     std::uint8_t mask = 0;          // its bit
     std::int32_t* memory = nullptr; // the edge memory of EU and ED
+    // The word work: its width in bytes (1, 2 or 4), its operands and a comparison's
+    // relation; bytes compare unsigned, words and double words signed.
+    std::uint8_t width = 0;
+    InlineRelation relation = InlineRelation::None;
+    InlineOperand in;
+    InlineOperand out; // written only by Move, Add and Subtract, so then never a constant
 };
+
+// The form of a bit instruction or a stack step.
+inline InlineForm bitForm(InlineKind kind, bool negated = false, std::uint8_t* byte = nullptr,
+                          std::uint8_t mask = 0, std::int32_t* memory = nullptr) {
+    InlineForm form;
+    form.kind = kind;
+    form.negated = negated;
+    form.byte = byte;
+    form.mask = mask;
+    form.memory = memory;
+    return form;
+}
 
 // One instruction of a program; owns its operands.
 class Operation {

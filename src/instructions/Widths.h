@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "instructions/Operation.h"
 #include "operands/Parameter.h"
 
 namespace zok {
@@ -11,6 +12,7 @@ namespace zok {
 
 struct ByteWidth {
     using Value = std::uint32_t;
+    static constexpr int bytes = 1;
     static constexpr int bits = 8;
     static constexpr Value mask = 0xFFu;
     static Value get(Parameter& p) { return static_cast<Value>(p.getByte()) & mask; }
@@ -22,6 +24,7 @@ struct ByteWidth {
 
 struct WordWidth {
     using Value = std::uint32_t;
+    static constexpr int bytes = 2;
     static constexpr int bits = 16;
     static constexpr Value mask = 0xFFFFu;
     static Value get(Parameter& p) { return static_cast<Value>(p.getWord()) & mask; }
@@ -33,6 +36,7 @@ struct WordWidth {
 
 struct LongWidth {
     using Value = std::uint32_t;
+    static constexpr int bytes = 4;
     static constexpr int bits = 32;
     static constexpr Value mask = 0xFFFFFFFFu;
     static Value get(Parameter& p) { return static_cast<Value>(p.getLong()); }
@@ -50,6 +54,10 @@ struct RealWidth {
     static void set(Parameter& p, Value v) { p.setReal(v); }
     static float compare(Parameter& p) { return p.getReal(); }
 };
+
+// The operand as the compiled scan may reach it for `bytes`-wide work: a plain area's bytes
+// (writable ones only if `write`) or an integer constant; otherwise not usable.
+InlineOperand inlineOperand(Parameter& p, int bytes, bool write);
 
 // A real moved as its raw 32 bits: no conversion, so even a NaN pattern survives.
 struct RealBitsWidth : LongWidth {};

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "operands/Parameters.h"
+
 namespace zok {
 
 template <> void FILL_Op::execute(CPU& cpu) {
@@ -54,6 +56,40 @@ template <> void TRUNC_Op::execute(CPU& cpu) {
 template <> void DTR_Op::execute(CPU& cpu) {
     if (!cpu.top()) return;
     op2->setReal(static_cast<float>(op1->getLong()));
+}
+
+} // namespace zok
+
+namespace zok {
+
+namespace {
+
+template <class P> InlineOperand areaOperand(Parameter& p, bool write) {
+    auto* area = dynamic_cast<P*>(&p);
+    if (!area || !area->directByte() || (write && !area->directWrite())) return {};
+    return {area->directByte(), false, 0};
+}
+
+} // namespace
+
+InlineOperand inlineOperand(Parameter& p, int bytes, bool write) {
+    if (auto* number = dynamic_cast<NumParameter*>(&p)) {
+        if (write) return {};
+        // Cut as the width's get cuts it: the low bytes of the constant.
+        const auto value = static_cast<std::uint32_t>(number->value());
+        return {nullptr, true,
+                bytes == 4 ? value : value & ((std::uint32_t{1} << (8 * bytes)) - 1)};
+    }
+    switch (bytes) {
+    case 1:
+        return areaOperand<ByteParameter>(p, write);
+    case 2:
+        return areaOperand<WordParameter>(p, write);
+    case 4:
+        return areaOperand<LongParameter>(p, write);
+    default:
+        return {};
+    }
 }
 
 } // namespace zok

@@ -1,11 +1,23 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "core/CPU.h"
 #include "instructions/TableOperation.h"
 #include "instructions/Widths.h"
 
 namespace zok {
+
+// OUT := f(IN, OUT) on two plain or constant operands, or no form.
+inline InlineForm wordForm(InlineKind kind, int bytes, Parameter& in, Parameter& out) {
+    InlineForm form;
+    form.in = inlineOperand(in, bytes, false);
+    form.out = inlineOperand(out, bytes, true);
+    if (!form.in.usable() || !form.out.usable()) return {};
+    form.kind = kind;
+    form.width = static_cast<std::uint8_t>(bytes);
+    return form;
+}
 
 // Every box acts only while the top of the stack is 1, reads nothing otherwise, and leaves
 // the stack as it is.
@@ -14,6 +26,13 @@ namespace zok {
 template <class W> class MoveOp final : public TableOperation {
 public:
     using TableOperation::TableOperation;
+    InlineForm inlineForm() override {
+        if constexpr (requires { W::bytes; }) {
+            if constexpr (!std::is_same_v<W, RealBitsWidth>)
+                return wordForm(InlineKind::Move, W::bytes, *op1, *op2);
+        }
+        return {};
+    }
     void execute(CPU& cpu) override {
         if (cpu.top()) W::set(*op2, W::get(*op1));
     }
@@ -56,6 +75,12 @@ enum class Binary { Add, Sub, Mul, Div, And, Or, Xor };
 template <class W, Binary B> class BinaryOp final : public TableOperation {
 public:
     using TableOperation::TableOperation;
+    InlineForm inlineForm() override {
+        if constexpr (requires { W::bytes; } && (B == Binary::Add || B == Binary::Sub))
+            return wordForm(B == Binary::Add ? InlineKind::Add : InlineKind::Subtract, W::bytes,
+                            *op1, *op2);
+        return {};
+    }
     void execute(CPU& cpu) override {
         if (!cpu.top()) return;
         typename W::Value in = W::get(*op1);

@@ -35,9 +35,12 @@ BitPosition bitAfter(int address, int bit, int index) noexcept {
 
 AreaParameter::AreaParameter(int kind, std::uint8_t access, MemField& area, int address, int width)
     : Parameter(kind, AccessFlags{access, access}), area_(&area), address_(address) {
-    if (typeid(area) == typeid(MemField) && address >= 0 && address <= area.size() - width) {
+    // The special memory has rules for writes only, so its bytes are read in place too.
+    const bool plain = typeid(area) == typeid(MemField);
+    if ((plain || typeid(area) == typeid(SMField)) && address >= 0 &&
+        address <= area.size() - width) {
         direct_ = area.rawBytes() + address;
-        directWrite_ = !area.writeProtected();
+        directWrite_ = plain && !area.writeProtected();
     }
 }
 

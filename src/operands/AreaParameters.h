@@ -29,10 +29,11 @@ protected:
     // saturates instead of wrapping, so a far index stays out of every area.
     static int offset(int address, int index, int step) noexcept;
 
-    // Set when the area is a plain MemField and the operand lies wholly inside it: the
-    // direct accessors then take the bytes without a virtual call. Such an area's bytes
-    // never move and its accesses have no rules beyond the range test (and, for writes, the
-    // protection flag, fixed at construction), so nothing observable changes.
+    // Set when the area is a plain MemField (or, for reads only, the special memory) and the
+    // operand lies wholly inside it: the direct accessors then take the bytes without a
+    // virtual call. Such an area's bytes never move and its accesses have no rules beyond
+    // the range test (and, for writes, the protection flag, fixed at construction), so
+    // nothing observable changes.
     // The fields are ordered to fill the base's padding: programs hold many operands.
     bool directWrite_ = false;
     MemField* area_;

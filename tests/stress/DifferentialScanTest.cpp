@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -94,14 +95,22 @@ private:
         const char* area = writable ? written[pick(0, 3)] : readable[pick(0, 4)];
         return std::string(area) + std::to_string(pick(0, 2)) + "." + std::to_string(pick(0, 7));
     }
-    std::string word() {
-        static const char* const words[] = {"MW0", "MW2", "VW0",     "VW4", "AC0",
-                                            "T37", "Z1",  "16#7FFF", "3",   "VW5000"};
-        return words[faults_ && chance(3) ? 9 : pick(0, 8)];
+    // Operands of one width: overlapping and odd addresses, the last one in M, the special
+    // memory, constants at the signed limits, and (with faults) one beyond its area.
+    std::string word(int bytes = 2) {
+        static const char* const words[3][11] = {
+            {"MB0", "MB1", "VB0", "VB4", "SMB0", "SMB28", "MB31", "200", "3", "-1", "VB5000"},
+            {"MW0", "MW1", "VW0", "VW4", "AC0", "T37", "Z1", "16#7FFF", "-32768", "SMW0", "VW5000"},
+            {"MD0", "MD2", "VD1", "VD4", "AC0", "MD28", "SMD0", "16#7FFFFFFF", "-5", "16#80000000",
+             "VD5000"}};
+        return words[bytes / 2][faults_ && chance(3) ? 10 : pick(0, 9)];
     }
-    std::string writableWord() {
-        static const char* const words[] = {"MW0", "MW2", "VW0", "VW4", "AC1", "T37", "Z1"};
-        return words[pick(0, 6)];
+    std::string writableWord(int bytes = 2) {
+        static const char* const words[3][8] = {
+            {"MB0", "MB1", "VB0", "VB4", "MB31", "SMB40", "AC1", "SB1"},
+            {"MW0", "MW1", "VW0", "VW4", "AC1", "T37", "Z1", "SMW40"},
+            {"MD0", "MD2", "VD1", "VD4", "AC1", "MD28", "SMD40", "SD0"}};
+        return words[bytes / 2][pick(0, 7)];
     }
 
     void contactChain(std::ostringstream& out, int length) {
@@ -145,14 +154,23 @@ private:
                                : "Z" + std::to_string(pick(0, 3)))
                 << ' ' << (faults_ && chance(10) ? 2 : 1) << '\n';
         } else if (r < 860) {
-            static const char* const cmp[] = {"LDW>=", "UW<=", "OW=", "LDNW=", "UNW>=", "ONW<="};
-            if (chance(10))
-                out << "UB>= MB" << pick(0, 3) << " MB" << pick(0, 3) << '\n';
-            else
-                out << cmp[pick(0, 5)] << ' ' << word() << ' ' << word() << '\n';
+            static const char* const cmp[] = {"LD", "U", "O", "LDN", "UN", "ON"};
+            static const char* const relations[] = {">=", "<=", "="};
+            const int bytes = chance(60) ? 2 : chance(50) ? 1 : 4;
+            const char width = bytes == 1 ? 'B' : bytes == 2 ? 'W' : 'D';
+            out << cmp[pick(0, 5)] << width << relations[pick(0, 2)] << ' ' << word(bytes) << ' '
+                << word(bytes) << '\n';
         } else if (r < 900) {
-            static const char* const ops[] = {"MOVW", "+I", "-I"};
-            out << ops[pick(0, 2)] << ' ' << word() << ' ' << writableWord() << '\n';
+            static const char* const ops[3][3] = {
+                {"MOVB", "MOVB", "MOVB"}, {"MOVW", "+I", "-I"}, {"MOVD", "+D", "-D"}};
+            const int bytes = chance(60) ? 2 : chance(50) ? 1 : 4;
+            const std::string out1 = word(bytes);
+            // Now and then the same operand in and out.
+            const std::string out2 =
+                chance(10) && out1[0] != 'S' && std::isalpha(static_cast<unsigned char>(out1[0]))
+                    ? out1
+                    : writableWord(bytes);
+            out << ops[bytes / 2][pick(0, 2)] << ' ' << out1 << ' ' << out2 << '\n';
         } else if (r < 910) {
             static const char* const analog[] = {"INCB MB1", "MOVW AEW0 MW2", "MOVW MW0 AAW0"};
             out << analog[pick(0, 2)] << '\n';
