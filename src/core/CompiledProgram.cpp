@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
+#include <type_traits>
+#include <utility>
 
 #include "core/CPUException.h"
 #include "core/ErrorPlace.h"
@@ -24,32 +27,41 @@ constexpr int lowByte = std::endian::native == std::endian::little ? 0 : 3;
 // of 0 to 2; loads and LPS must leave room for one more.
 constexpr int deepest = CPU::maxStackPointer - 2;
 
-// The first of the two, without a branch: a random mix of contacts and coils would make any
-// branch on it a guess.
-std::uint8_t* choose(bool first, std::uint8_t* a, std::uint8_t* b) noexcept {
-    const std::uintptr_t m = std::uintptr_t{0} - std::uintptr_t{first};
-    return reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(a) & m) |
-                                           (reinterpret_cast<std::uintptr_t>(b) & ~m));
+// The areas are big-endian: one load and a byte swap.
+template <int Bytes>
+using Unsigned = std::conditional_t<Bytes == 1, std::uint8_t,
+                                    std::conditional_t<Bytes == 2, std::uint16_t, std::uint32_t>>;
+
+template <int Bytes> Unsigned<Bytes> swapped(Unsigned<Bytes> v) noexcept {
+    if constexpr (Bytes == 1 || std::endian::native == std::endian::big)
+        return v;
+    else if constexpr (Bytes == 2)
+        return __builtin_bswap16(v);
+    else
+        return __builtin_bswap32(v);
 }
 
 template <int Bytes> std::uint32_t loadBig(const std::uint8_t* p) noexcept {
-    std::uint32_t v = 0;
-    for (int k = 0; k < Bytes; ++k)
-        v = v << 8 | p[k];
-    return v;
+    Unsigned<Bytes> v;
+    std::memcpy(&v, p, Bytes);
+    return swapped<Bytes>(v);
 }
 
 template <int Bytes> void storeBig(std::uint8_t* p, std::uint32_t v) noexcept {
-    for (int k = 0; k < Bytes; ++k)
-        p[k] = static_cast<std::uint8_t>(v >> (8 * (Bytes - 1 - k)));
+    const Unsigned<Bytes> w = swapped<Bytes>(static_cast<Unsigned<Bytes>>(v));
+    std::memcpy(p, &w, Bytes);
 }
 
 // The value as the comparisons order it: bytes unsigned, words and double words signed.
-template <int Bytes> std::int64_t ordered(std::uint32_t v) noexcept {
-    if constexpr (Bytes == 1) return v;
+template <int Bytes> std::int32_t ordered(std::uint32_t v) noexcept {
     if constexpr (Bytes == 2) return static_cast<std::int16_t>(v);
     return static_cast<std::int32_t>(v);
 }
+
+// By a word step's kind (compare, move, add, subtract): whether the result starts from out,
+// and whether in is subtracted.
+constexpr std::uint32_t startsFromOut[4] = {0, 0, ~0u, ~0u};
+constexpr std::uint32_t subtracts[4] = {0, 0, 0, ~0u};
 
 std::uint8_t* bytesOf(std::int32_t* entry) noexcept {
     return reinterpret_cast<std::uint8_t*>(entry) + lowByte;
@@ -93,6 +105,7 @@ constexpr std::uint32_t returned = std::numeric_limits<std::uint32_t>::max();
 struct CompiledProgram::Places {
     std::array<const std::uint8_t*, AreaStack> begin{};
     std::array<int, AreaStack> size{};
+    std::map<std::pair<std::uint32_t, int>, std::uint16_t> constants; // each value once
 
     // The area and byte of `p`, false if it lies in none of the CPU's areas.
     bool find(const std::uint8_t* p, std::uint8_t& area, std::uint16_t& index) const {
@@ -101,7 +114,7 @@ struct CompiledProgram::Places {
             if (!before(p, begin[a]) && before(p, begin[a] + size[a])) {
                 area = static_cast<std::uint8_t>(a);
                 index = static_cast<std::uint16_t>(p - begin[a]);
-                return p - begin[a] <= std::numeric_limits<std::uint16_t>::max();
+                return p - begin[a] < scratchSize - 4;
             }
         return false;
     }
@@ -169,16 +182,23 @@ Step CompiledProgram::call(Operation* op, int depth) {
                 0,    static_cast<std::uint16_t>(entry), static_cast<std::uint16_t>(entry >> 16)};
 }
 
-std::uint16_t CompiledProgram::constant(std::uint32_t value, int bytes) {
-    const std::size_t at = constants_.size();
-    for (int k = bytes - 1; k >= 0; --k)
-        constants_.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
-    return static_cast<std::uint16_t>(at);
+bool CompiledProgram::constant(Places& places, std::uint32_t value, int bytes,
+                               std::uint16_t& index) {
+    const auto [at, added] = places.constants.try_emplace({value, bytes}, 0);
+    if (added) {
+        // A comparison stores into the scratch bytes at its operand's place.
+        if (constants_.size() + 4 > scratchSize - 4) return false;
+        at->second = static_cast<std::uint16_t>(constants_.size());
+        for (int k = bytes - 1; k >= 0; --k)
+            constants_.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+    }
+    index = at->second;
+    return true;
 }
 
 // `depth` is the stack's depth above the network's base before the step and moves with it;
 // `fits` turns false for good when the step could overflow or underflow the stack.
-Step CompiledProgram::compile(const Places& places, Operation* op, int& depth, bool& fits) {
+Step CompiledProgram::compile(Places& places, Operation* op, int& depth, bool& fits) {
     const int before = depth;
     auto step = [&](Code code, std::uint8_t x = 0, std::uint8_t y = 0, std::uint16_t i = 0,
                     std::uint16_t j = 0) {
@@ -217,7 +237,8 @@ Step CompiledProgram::compile(const Places& places, Operation* op, int& depth, b
         return step(Bit, area, form.mask, index, contactTable(form.kind, form.negated));
     case InlineKind::Assign:
         if (!onByte) break;
-        return step(Bit, area, form.mask, index, static_cast<std::uint16_t>(0xC | form.mask << 8));
+        return step(Bit, area, form.mask, index,
+                    static_cast<std::uint16_t>(0xC | storedTo(area) << 8));
     case InlineKind::Set:
         if (!onByte) break;
         return step(Set, area, form.mask, index);
@@ -257,14 +278,12 @@ Step CompiledProgram::compile(const Places& places, Operation* op, int& depth, b
     return call(op, before);
 }
 
-Step CompiledProgram::wordStep(const Places& places, const InlineForm& form, Operation* op,
-                               int& depth, bool& fits) {
+Step CompiledProgram::wordStep(Places& places, const InlineForm& form, Operation* op, int& depth,
+                               bool& fits) {
     auto place = [&](const InlineOperand& operand, std::uint8_t& area, std::uint16_t& index) {
         if (operand.bytes) return places.find(operand.bytes, area, index);
-        if (constants_.size() > std::numeric_limits<std::uint16_t>::max() - 4) return false;
         area = AreaConstants;
-        index = constant(operand.value, form.width);
-        return true;
+        return constant(places, operand.value, form.width, index);
     };
     std::uint8_t in = 0, out = 0;
     std::uint16_t inIndex = 0, outIndex = 0;
@@ -350,20 +369,18 @@ namespace {
 // writes f(in, out) to out while the top is 1. Both are worked out every time and the step's
 // kind picks, so that a random mix of the two is not a branch to guess.
 template <int Bytes>
-unsigned runWord(const Step& s, const std::array<std::uint8_t*, CompiledProgram::areaCount>& areas,
-                 std::int32_t* base, std::uint8_t* scratch, unsigned t) {
+unsigned runWord(const Step& s, const std::uint8_t* const* reads, std::uint8_t* const* stores,
+                 std::int32_t* base, unsigned t) {
     base[s.depth] = static_cast<std::int32_t>(t);
-    const std::uint8_t* in = areas[s.x & 7] + s.i;
-    std::uint8_t* out = areas[(s.x >> 3) & 7] + s.j;
-    const unsigned kind = s.x >> 6;
-    const std::uint32_t a = loadBig<Bytes>(in);
-    const std::uint32_t b = loadBig<Bytes>(out);
-    const std::int64_t d = ordered<Bytes>(a) - ordered<Bytes>(b);
-    const unsigned condition = (s.y >> (4 + 2 * unsigned{d < 0} + unsigned{d == 0})) & 1;
-    const std::uint32_t keep = 0u - (kind >> 1);            // add and subtract start from out
-    const std::uint32_t negate = 0u - (kind & (kind >> 1)); // subtract
-    const std::uint32_t result = (b & keep) + ((a ^ negate) - negate);
-    storeBig<Bytes>(choose((kind != 0) & (t != 0), out, scratch), result);
+    const unsigned x = s.x;
+    const std::uint32_t a = loadBig<Bytes>(reads[x & 7] + s.i);
+    const std::uint32_t b = loadBig<Bytes>(reads[(x >> 3) & 7] + s.j);
+    const unsigned less = ordered<Bytes>(a) < ordered<Bytes>(b);
+    const unsigned condition = (s.y >> (4 + 2 * less + unsigned{a == b})) & 1;
+    const std::uint32_t negate = subtracts[x >> 6];
+    const std::uint32_t result = (b & startsFromOut[x >> 6]) + ((a ^ negate) - negate);
+    // While the top is 0 a box stores out as it was.
+    storeBig<Bytes>(stores[x >> 3] + s.j, b ^ ((result ^ b) & (0u - t)));
     return (s.y >> (condition + 2 * t)) & 1;
 }
 
@@ -376,15 +393,19 @@ unsigned runWord(const Step& s, const std::array<std::uint8_t*, CompiledProgram:
 // with: the block's end, or `returned` after a return.
 std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
                                        std::uint32_t n) const {
-    std::array<std::uint8_t*, areaCount> areas{}; // a local copy: no store in the loop aliases it
-    std::copy(areas_.begin(), areas_.end(), areas.begin());
-    // Only read through: the word steps never write an operand of the constants area.
-    areas[AreaConstants] = const_cast<std::uint8_t*>(constants_.data());
-    std::uint8_t scratch[4]{}; // what steps that write nothing store, where nobody reads it
+    // Local copies: no store in the loop aliases them.
+    std::array<const std::uint8_t*, areaCount> reads{};
+    std::copy(areas_.begin(), areas_.end(), reads.begin());
+    reads[AreaConstants] = constants_.data();
+    thread_local std::array<std::uint8_t, scratchSize> scratch;
+    std::array<std::uint8_t*, storeCount> stores{};
+    for (int k = 0; k < storeCount; ++k)
+        stores[static_cast<std::size_t>(k)] =
+            k < 8 || k % 8 >= AreaStack ? scratch.data() : areas_[k % 8];
     std::int32_t* const stack = cpu.stack.data();
     int startDepth = cpu.stackPointer; // where every network starts: 0, 1 or 2
     std::int32_t* base = stack + startDepth;
-    areas[AreaStack] = bytesOf(base);
+    reads[AreaStack] = bytesOf(base);
     unsigned t = *base != 0;
     std::int64_t nodes = cpu.nodesThisScan;
     const CompiledNetwork* net = &networks_[n];
@@ -406,33 +427,31 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 // so a random mix of them leaves the processor nothing to mispredict.
                 do {
                     base[s->depth] = static_cast<std::int32_t>(t);
-                    std::uint8_t* const byte = areas[s->x] + s->i;
-                    const unsigned old = *byte;
+                    const unsigned old = reads[s->x][s->i];
                     const unsigned bit = (old & s->y) != 0;
-                    const unsigned written = s->j >> 8;
                     // A contact's store goes to the scratch bytes, so that no later read of
                     // its byte waits for it.
-                    *choose(written != 0, byte, scratch) =
-                        static_cast<std::uint8_t>((old & ~written) | (written & (0u - t)));
+                    stores[s->j >> 8][s->i] =
+                        static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & s->y));
                     t = (s->j >> (bit + 2 * t)) & 1;
                 } while ((++s)->code == Bit);
                 --s;
                 break;
             case Word1:
                 do
-                    t = runWord<1>(*s, areas, base, scratch, t);
+                    t = runWord<1>(*s, reads.data(), stores.data(), base, t);
                 while ((++s)->code == Word1);
                 --s;
                 break;
             case Word2:
                 do
-                    t = runWord<2>(*s, areas, base, scratch, t);
+                    t = runWord<2>(*s, reads.data(), stores.data(), base, t);
                 while ((++s)->code == Word2);
                 --s;
                 break;
             case Word4:
                 do
-                    t = runWord<4>(*s, areas, base, scratch, t);
+                    t = runWord<4>(*s, reads.data(), stores.data(), base, t);
                 while ((++s)->code == Word4);
                 --s;
                 break;
@@ -455,7 +474,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 } else {
                     t = stack[0] != 0;
                 }
-                areas[AreaStack] = bytesOf(base);
+                reads[AreaStack] = bytesOf(base);
                 first = s + 1;
                 break;
             }
@@ -463,10 +482,10 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 leave(s->depth, net->count);
                 return compiled.end;
             case Set:
-                areas[s->x][s->i] |= static_cast<std::uint8_t>(s->y & (0u - t));
+                stores[storedTo(s->x)][s->i] |= static_cast<std::uint8_t>(s->y & (0u - t));
                 break;
             case Reset:
-                areas[s->x][s->i] &= static_cast<std::uint8_t>(~(s->y & (0u - t)));
+                stores[storedTo(s->x)][s->i] &= static_cast<std::uint8_t>(~(s->y & (0u - t)));
                 break;
             case RisingEdge:
             case FallingEdge: {
@@ -500,7 +519,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                     return end == NetworkEnd::Restart ? compiled.first : n + 1;
                 }
                 base = stack + now;
-                areas[AreaStack] = bytesOf(base);
+                reads[AreaStack] = bytesOf(base);
                 t = stack[cpu.stackPointer] != 0;
                 break;
             }

@@ -64,15 +64,25 @@ public:
         AreaConstants
     };
     static constexpr int areaCount = 8;
+    // The table of areas stored to: 0 to 7 the scratch bytes, 8 + area (and 16 + area,
+    // 24 + area) the area.
+    static constexpr int storeCount = 32;
+    static constexpr std::uint8_t storedTo(std::uint8_t area) { return 8 + area; }
+    // Every byte a step may store to in its area lies below this in the scratch bytes too.
+    static constexpr int scratchSize = 8192;
 
     // Eight bytes. `depth` is the stack entry, above the network's base, that holds the top
     // before the step: the step writes the top there first, so that every entry below the
     // top is current whatever the step does to the depth.
+    // A step stores its byte (or word) whatever it is, to the entry of a table of 32 areas
+    // that the install picked: a coil's or a box's own area, or scratch bytes nobody reads
+    // for a contact or a comparison. So no step has a branch, or a choice, on what it is.
     //   Bit:   x area, y mask, i byte, j truth table (bits 0-3: the new top for (top, bit) at
-    //          bit 2 * top + bit) | bits a coil writes << 8
+    //          bit 2 * top + bit) | the area it stores to << 8
     //   Word:  x in's area | out's area << 3 | kind << 6 (0 compare, 1 move, 2 add,
-    //          3 subtract), y contact truth table | relation table << 4 (the condition for
-    //          (in < out, in == out) at bit 2 * less + equal), i in's byte, j out's byte
+    //          3 subtract), so that x >> 3 is the area it stores to; y contact truth table |
+    //          relation table << 4 (the condition for (in < out, in == out) at bit
+    //          2 * less + equal), i in's byte, j out's byte
     //   Set, Reset: x area, y mask, i byte
     //   Edges, Call: i | j << 16 is the entry in memories_ or calls_
     //   Start, End: depth is where the network before ended
@@ -107,11 +117,10 @@ private:
     void run(CPU& cpu, Block& block, const CompiledBlock& compiled) const;
     std::uint32_t fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
                           std::uint32_t n) const;
-    Step compile(const Places& places, Operation* op, int& depth, bool& fits);
-    Step wordStep(const Places& places, const InlineForm& form, Operation* op, int& depth,
-                  bool& fits);
+    Step compile(Places& places, Operation* op, int& depth, bool& fits);
+    Step wordStep(Places& places, const InlineForm& form, Operation* op, int& depth, bool& fits);
     Step call(Operation* op, int depth);
-    std::uint16_t constant(std::uint32_t value, int bytes);
+    bool constant(Places& places, std::uint32_t value, int bytes, std::uint16_t& index);
 
     const Block* source_;
     std::array<std::uint8_t*, AreaStack> areas_{};
