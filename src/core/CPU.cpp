@@ -103,8 +103,10 @@ void CPU::cycle() {
         if (block->kind == OrganizationBlock) executeBlock(*block);
 
     smField->setBitSystem(0, 1, 0);
-    smField->setBitSystem(0, 4, currentTicks() % 60000 >= 30000);
-    smField->setBitSystem(0, 5, currentTicks() % 1000 >= 500);
+    // One reading for both clock bits, so they agree with each other.
+    const std::uint32_t now = currentTicks();
+    smField->setBitSystem(0, 4, now % 60000 >= 30000);
+    smField->setBitSystem(0, 5, now % 1000 >= 500);
     smField->setBitSystem(0, 6, !smField->getBit(0, 6));
 
     if (!forces.empty()) forces.applyOutputs();

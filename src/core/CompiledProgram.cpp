@@ -114,7 +114,7 @@ struct CompiledProgram::Places {
             if (!before(p, begin[a]) && before(p, begin[a] + size[a])) {
                 area = static_cast<std::uint8_t>(a);
                 index = static_cast<std::uint16_t>(p - begin[a]);
-                return p - begin[a] < scratchSize - 4;
+                return p - begin[a] <= std::numeric_limits<std::uint16_t>::max() - 4;
             }
         return false;
     }
@@ -126,8 +126,7 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
                                                   cpu.sField.get(), cpu.smField.get()};
     Places places;
     for (std::size_t a = 0; a < fields.size(); ++a) {
-        areas_[a] = fields[a]->rawBytes();
-        places.begin[a] = areas_[a];
+        places.begin[a] = fields[a]->rawBytes();
         places.size[a] = fields[a]->size();
     }
     constants_.assign(4, 0);
@@ -150,6 +149,10 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
             n.walked = !fits;
             n.mostlyCalls = called * 2 > n.count;
             networks_.push_back(n);
+            Step& start = steps_[n.start];
+            start.x = n.walked || n.mostlyCalls;
+            start.i = static_cast<std::uint16_t>(n.count);
+            start.j = static_cast<std::uint16_t>(n.count >> 16);
             ended = fits ? depth : 0;
         }
         steps_.push_back(Step{End, static_cast<std::uint8_t>(ended)});
@@ -165,6 +168,21 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
     calls_.shrink_to_fit();
     memories_.shrink_to_fit();
     constants_.shrink_to_fit();
+
+    // Contacts, stack steps and comparisons store to the scratch bytes at their own place.
+    std::size_t scratch = 4;
+    for (const Step& step : steps_) {
+        if (step.code == Bit && (step.j >> 8) == 0)
+            scratch = std::max<std::size_t>(scratch, step.i + 1u);
+        if (step.code >= Word1 && step.code <= Word4 && (step.x >> 6) == 0)
+            scratch = std::max<std::size_t>(scratch, step.j + 4u);
+    }
+    scratch_.assign(scratch, 0);
+    for (std::size_t a = 0; a < fields.size(); ++a)
+        reads_[a] = fields[a]->rawBytes();
+    reads_[AreaConstants] = constants_.data();
+    for (std::size_t k = 0; k < stores_.size(); ++k)
+        stores_[k] = k < 8 || k % 8 >= AreaStack ? scratch_.data() : fields[k % 8]->rawBytes();
 }
 
 std::size_t CompiledProgram::bytes() const noexcept {
@@ -172,7 +190,8 @@ std::size_t CompiledProgram::bytes() const noexcept {
            networks_.capacity() * sizeof(CompiledNetwork) +
            // NOLINTNEXTLINE(bugprone-sizeof-expression): calls_ holds the pointers themselves
            blocks_.capacity() * sizeof(CompiledBlock) + calls_.capacity() * sizeof(Operation*) +
-           memories_.capacity() * sizeof(std::int32_t*) + constants_.capacity();
+           memories_.capacity() * sizeof(std::int32_t*) + constants_.capacity() +
+           scratch_.capacity();
 }
 
 Step CompiledProgram::call(Operation* op, int depth) {
@@ -186,8 +205,7 @@ bool CompiledProgram::constant(Places& places, std::uint32_t value, int bytes,
                                std::uint16_t& index) {
     const auto [at, added] = places.constants.try_emplace({value, bytes}, 0);
     if (added) {
-        // A comparison stores into the scratch bytes at its operand's place.
-        if (constants_.size() + 4 > scratchSize - 4) return false;
+        if (constants_.size() + 8 > std::numeric_limits<std::uint16_t>::max()) return false;
         at->second = static_cast<std::uint16_t>(constants_.size());
         for (int k = bytes - 1; k >= 0; --k)
             constants_.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
@@ -393,23 +411,16 @@ unsigned runWord(const Step& s, const std::uint8_t* const* reads, std::uint8_t* 
 // with: the block's end, or `returned` after a return.
 std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
                                        std::uint32_t n) const {
-    // Local copies: no store in the loop aliases them.
-    std::array<const std::uint8_t*, areaCount> reads{};
-    std::copy(areas_.begin(), areas_.end(), reads.begin());
-    reads[AreaConstants] = constants_.data();
-    thread_local std::array<std::uint8_t, scratchSize> scratch;
-    std::array<std::uint8_t*, storeCount> stores{};
-    for (int k = 0; k < storeCount; ++k)
-        stores[static_cast<std::size_t>(k)] =
-            k < 8 || k % 8 >= AreaStack ? scratch.data() : areas_[k % 8];
+    const std::uint8_t** const reads = reads_.data();
+    std::uint8_t* const* const stores = stores_.data();
     std::int32_t* const stack = cpu.stack.data();
     int startDepth = cpu.stackPointer; // where every network starts: 0, 1 or 2
     std::int32_t* base = stack + startDepth;
     reads[AreaStack] = bytesOf(base);
     unsigned t = *base != 0;
     std::int64_t nodes = cpu.nodesThisScan;
-    const CompiledNetwork* net = &networks_[n];
-    const Step* s = steps_.data() + net->start + 1;
+    std::int64_t count = networks_[n].count; // the current network's nodes
+    const Step* s = steps_.data() + networks_[n].start + 1;
     const Step* first = s; // the current network's first node
     auto leave = [&](int depth, std::int64_t passed) {
         const auto sp = static_cast<int>(base - stack) + depth;
@@ -422,47 +433,52 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
         for (;; ++s) {
             switch (s->code) {
             case Bit:
+            bits:
                 // Runs of bit steps stay in this loop: one predictable test per step in
                 // place of the dispatch. Every bit step is the same sequence without a branch,
                 // so a random mix of them leaves the processor nothing to mispredict.
                 do {
                     base[s->depth] = static_cast<std::int32_t>(t);
                     const unsigned old = reads[s->x][s->i];
-                    const unsigned bit = (old & s->y) != 0;
+                    // The carry of adding 255 to the masked byte: no flag to read.
+                    const unsigned bit = ((old & s->y) + 255u) >> 8;
                     // A contact's store goes to the scratch bytes, so that no later read of
                     // its byte waits for it.
                     stores[s->j >> 8][s->i] =
                         static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & s->y));
                     t = (s->j >> (bit + 2 * t)) & 1;
                 } while ((++s)->code == Bit);
+                // Most bit runs end where the next network starts: straight on, and back.
+                if (s->code == Start) goto start;
                 --s;
                 break;
             case Word1:
                 do
-                    t = runWord<1>(*s, reads.data(), stores.data(), base, t);
+                    t = runWord<1>(*s, reads, stores, base, t);
                 while ((++s)->code == Word1);
                 --s;
                 break;
             case Word2:
                 do
-                    t = runWord<2>(*s, reads.data(), stores.data(), base, t);
+                    t = runWord<2>(*s, reads, stores, base, t);
                 while ((++s)->code == Word2);
                 --s;
                 break;
             case Word4:
                 do
-                    t = runWord<4>(*s, reads.data(), stores.data(), base, t);
+                    t = runWord<4>(*s, reads, stores, base, t);
                 while ((++s)->code == Word4);
                 --s;
                 break;
-            case Start: {
+            case Start:
+            start:
                 // The network before ends; nothing but a call changes what makes a
                 // network run fast, apart from the node limit.
                 base[s->depth] = static_cast<std::int32_t>(t);
-                nodes += net->count;
+                nodes += count;
+                count = s->entry();
                 ++n;
-                ++net;
-                if (net->walked || net->mostlyCalls || nodes + net->count > CPU::maxNodesPerScan) {
+                if (s->x || nodes + count > CPU::maxNodesPerScan) {
                     leave(s->depth, 0);
                     return n;
                 }
@@ -476,10 +492,13 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 }
                 reads[AreaStack] = bytesOf(base);
                 first = s + 1;
+                if (first->code == Bit) {
+                    s = first;
+                    goto bits;
+                }
                 break;
-            }
             case End:
-                leave(s->depth, net->count);
+                leave(s->depth, count);
                 return compiled.end;
             case Set:
                 stores[storedTo(s->x)][s->i] |= static_cast<std::uint8_t>(s->y & (0u - t));
@@ -512,9 +531,10 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                     (cpu.scrState != CPU::noSegment) + (cpu.blockMode == CPU::subroutineRunning);
                 const int now = cpu.stackPointer - s->depth;
                 if (now < 0 || now > 2 || cpu.scrState == 0 || cpu.fastTimersRunning() ||
-                    nodes + net->count > CPU::maxNodesPerScan) {
-                    const NetworkEnd end = cpu.runNodes(
-                        block, *net->source, nodeAt(net->source, static_cast<std::size_t>(passed)));
+                    nodes + count > CPU::maxNodesPerScan) {
+                    Network* net = networks_[n].source;
+                    const NetworkEnd end =
+                        cpu.runNodes(block, *net, nodeAt(net, static_cast<std::size_t>(passed)));
                     if (end == NetworkEnd::Return) return returned;
                     return end == NetworkEnd::Restart ? compiled.first : n + 1;
                 }
@@ -528,8 +548,9 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
     } catch (CPUException& error) {
         // Named as the object walk names it: by the node of the step that raised.
         if (calling && !error.placeSettled())
-            if (InstrNode* node = nodeAt(net->source, static_cast<std::size_t>(calling - first)))
-                error.settlePlace(placeOf(cpu.program.get(), block, *net->source, *node));
+            if (Network* net = networks_[n].source;
+                InstrNode* node = nodeAt(net, static_cast<std::size_t>(calling - first)))
+                error.settlePlace(placeOf(cpu.program.get(), block, *net, *node));
         throw;
     }
 }

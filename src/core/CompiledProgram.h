@@ -29,6 +29,9 @@ class CompiledProgram {
 public:
     // The CPU's areas are where the plain bytes of the operands lie.
     CompiledProgram(CPU& cpu, Block* program);
+    // The tables point into the object itself.
+    CompiledProgram(const CompiledProgram&) = delete;
+    CompiledProgram& operator=(const CompiledProgram&) = delete;
 
     const Block* source() const noexcept { return source_; }
     // Runs the block as the block walk does; false if the block is not part of the program.
@@ -68,8 +71,6 @@ public:
     // 24 + area) the area.
     static constexpr int storeCount = 32;
     static constexpr std::uint8_t storedTo(std::uint8_t area) { return 8 + area; }
-    // Every byte a step may store to in its area lies below this in the scratch bytes too.
-    static constexpr int scratchSize = 8192;
 
     // Eight bytes. `depth` is the stack entry, above the network's base, that holds the top
     // before the step: the step writes the top there first, so that every entry below the
@@ -123,7 +124,10 @@ private:
     bool constant(Places& places, std::uint32_t value, int bytes, std::uint16_t& index);
 
     const Block* source_;
-    std::array<std::uint8_t*, AreaStack> areas_{};
+    // What the steps read and store through; the stack's entry moves with every network.
+    mutable std::array<const std::uint8_t*, areaCount> reads_{};
+    std::array<std::uint8_t*, storeCount> stores_{};
+    mutable std::vector<std::uint8_t> scratch_; // as long as the stores into it need
     std::vector<Step> steps_;
     std::vector<CompiledNetwork> networks_;
     std::vector<CompiledBlock> blocks_; // by source address, for the lookup of a call
