@@ -131,7 +131,7 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
     }
     constants_.assign(4, 0);
     for (Block* block = program; block; block = block->next.get()) {
-        CompiledBlock compiled{block, static_cast<std::uint32_t>(networks_.size()), 0};
+        CompiledBlock compiled{block, static_cast<std::uint32_t>(networks_.size()), 0, 0};
         int ended = 0; // the depth the network before ended at
         for (Network* net = block->networks.get(); net; net = net->next.get()) {
             CompiledNetwork n{net, static_cast<std::uint32_t>(steps_.size()), 0, 0, 0, 0};
@@ -148,6 +148,7 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
             }
             n.walked = !fits;
             n.mostlyCalls = called * 2 > n.count;
+            if (n.standsAlone) standing_.push_back(static_cast<std::uint32_t>(networks_.size()));
             networks_.push_back(n);
             Step& start = steps_[n.start];
             start.x = n.walked || n.mostlyCalls;
@@ -155,6 +156,7 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
             start.j = static_cast<std::uint16_t>(n.count >> 16);
             ended = fits ? depth : 0;
         }
+        compiled.endStep = static_cast<std::uint32_t>(steps_.size());
         steps_.push_back(Step{End, static_cast<std::uint8_t>(ended)});
         compiled.end = static_cast<std::uint32_t>(networks_.size());
         blocks_.push_back(compiled);
@@ -166,6 +168,7 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
     networks_.shrink_to_fit();
     blocks_.shrink_to_fit();
     calls_.shrink_to_fit();
+    standing_.shrink_to_fit();
     memories_.shrink_to_fit();
     constants_.shrink_to_fit();
 
@@ -190,7 +193,8 @@ std::size_t CompiledProgram::bytes() const noexcept {
            networks_.capacity() * sizeof(CompiledNetwork) +
            // NOLINTNEXTLINE(bugprone-sizeof-expression): calls_ holds the pointers themselves
            blocks_.capacity() * sizeof(CompiledBlock) + calls_.capacity() * sizeof(Operation*) +
-           memories_.capacity() * sizeof(std::int32_t*) + constants_.capacity() +
+           memories_.capacity() * sizeof(std::int32_t*) +
+           standing_.capacity() * sizeof(std::uint32_t) + constants_.capacity() +
            scratch_.capacity();
 }
 
@@ -361,10 +365,24 @@ void CompiledProgram::run(CPU& cpu, Block& block, const CompiledBlock& compiled)
         if (nearLimit || cpu.fastTimersRunning() || cpu.blockMode == CPU::blockReturning) {
             end = cpu.runNodes(block, *net.source, net.source->instructions.get());
         } else if (cpu.jumpLabel != CPU::noJump) {
-            // While a label is searched, a network without one only counts its nodes.
+            // While a label is searched only labels and segment ends run: the networks up to
+            // the next that holds one only count their nodes, all at once unless the node
+            // limit lies among them.
             if (net.standsAlone) {
                 end = cpu.runNodes(block, *net.source, net.source->instructions.get());
             } else {
+                const auto found = std::lower_bound(standing_.begin(), standing_.end(), n);
+                const std::uint32_t next =
+                    found == standing_.end() ? compiled.end : std::min(*found, compiled.end);
+                const std::uint32_t to =
+                    next == compiled.end ? compiled.endStep : networks_[next].start;
+                // Every network is its Start step and a step per node.
+                const std::int64_t passed = std::int64_t{to} - net.start - (next - n);
+                if (cpu.nodesThisScan + passed <= CPU::maxNodesPerScan) {
+                    cpu.nodesThisScan += passed;
+                    n = next;
+                    continue;
+                }
                 cpu.nodesThisScan += net.count;
                 end = NetworkEnd::Next;
             }

@@ -112,6 +112,7 @@ private:
         const Block* source;
         std::uint32_t first; // its first network
         std::uint32_t end;
+        std::uint32_t endStep; // its End step
     };
     struct Places; // where the bytes of each area lie
 
@@ -130,7 +131,8 @@ private:
     mutable std::vector<std::uint8_t> scratch_; // as long as the stores into it need
     std::vector<Step> steps_;
     std::vector<CompiledNetwork> networks_;
-    std::vector<CompiledBlock> blocks_; // by source address, for the lookup of a call
+    std::vector<CompiledBlock> blocks_;   // by source address, for the lookup of a call
+    std::vector<std::uint32_t> standing_; // the networks that stand alone, in order
     std::vector<Operation*> calls_;
     std::vector<std::int32_t*> memories_;
     std::vector<std::uint8_t> constants_; // big-endian; the first four bytes are 0
