@@ -19,6 +19,7 @@ namespace zok {
 namespace {
 
 using Step = CompiledProgram::Step;
+static_assert(sizeof(Step) == 8, "the memory figures count on eight bytes a step");
 
 // The byte of a stack entry that holds its 0 or 1.
 constexpr int lowByte = std::endian::native == std::endian::little ? 0 : 3;
@@ -184,8 +185,9 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
     for (std::size_t a = 0; a < fields.size(); ++a)
         reads_[a] = fields[a]->rawBytes();
     reads_[AreaConstants] = constants_.data();
+    // The special memory has write rules: no step stores to it.
     for (std::size_t k = 0; k < stores_.size(); ++k)
-        stores_[k] = k < 8 || k % 8 >= AreaStack ? scratch_.data() : fields[k % 8]->rawBytes();
+        stores_[k] = k < 8 || k % 8 >= AreaSM ? scratch_.data() : fields[k % 8]->rawBytes();
 }
 
 std::size_t CompiledProgram::bytes() const noexcept {

@@ -32,6 +32,7 @@ public:
     // The tables point into the object itself.
     CompiledProgram(const CompiledProgram&) = delete;
     CompiledProgram& operator=(const CompiledProgram&) = delete;
+    ~CompiledProgram() = default;
 
     const Block* source() const noexcept { return source_; }
     // Runs the block as the block walk does; false if the block is not part of the program.
