@@ -422,6 +422,16 @@ unsigned runWord(const Step& s, const std::uint8_t* const* reads, std::uint8_t* 
     return (s.y >> (condition + 2 * t)) & 1;
 }
 
+// A run of word steps of one width; returns the step after it.
+template <int Bytes, CompiledProgram::Code Same>
+const Step* runWords(const Step* s, const std::uint8_t* const* reads, std::uint8_t* const* stores,
+                     std::int32_t* base, unsigned& t) {
+    do
+        t = runWord<Bytes>(*s, reads, stores, base, t);
+    while ((++s)->code == Same);
+    return s;
+}
+
 } // namespace
 
 // From the start of network n on, while nothing asks for the walk. The CPU's stack pointer,
@@ -468,28 +478,20 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                         static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & s->y));
                     t = (s->j >> (bit + 2 * t)) & 1;
                 } while ((++s)->code == Bit);
-                // Most bit runs end where the next network starts: straight on, and back.
+            ran:
+                // Most runs end where the next network starts: straight on, and back.
                 if (s->code == Start) goto start;
                 --s;
                 break;
             case Word1:
-                do
-                    t = runWord<1>(*s, reads, stores, base, t);
-                while ((++s)->code == Word1);
-                --s;
-                break;
+                s = runWords<1, Word1>(s, reads, stores, base, t);
+                goto ran;
             case Word2:
-                do
-                    t = runWord<2>(*s, reads, stores, base, t);
-                while ((++s)->code == Word2);
-                --s;
-                break;
+                s = runWords<2, Word2>(s, reads, stores, base, t);
+                goto ran;
             case Word4:
-                do
-                    t = runWord<4>(*s, reads, stores, base, t);
-                while ((++s)->code == Word4);
-                --s;
-                break;
+                s = runWords<4, Word4>(s, reads, stores, base, t);
+                goto ran;
             case Start:
             start:
                 // The network before ends; nothing but a call changes what makes a

@@ -53,7 +53,8 @@ public:
 // Draws AWL programs from the instruction set, weighted to bit logic, with the shapes that
 // stress the compiled form: jumps across networks, calls, segments, 1, 10 and 100 ms timers,
 // counters, operands outside their area, stack overflow and underflow, networks that begin
-// with a combining or a stack step, long contact chains.
+// with a combining or a stack step, long contact chains, and moves, additions, subtractions
+// and comparisons of all three widths on overlapping, special and constant operands.
 class ProgramDrawer {
 public:
     explicit ProgramDrawer(std::uint32_t seed) : random_(seed) {}
