@@ -176,18 +176,19 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
     // Contacts, stack steps and comparisons store to the scratch bytes at their own place.
     std::size_t scratch = 4;
     for (const Step& step : steps_) {
-        if (step.code == Bit && (step.j >> 8) == 0)
-            scratch = std::max<std::size_t>(scratch, step.i + 1u);
+        if (step.code == Bit && step.x < 8) scratch = std::max<std::size_t>(scratch, step.i + 1u);
         if (step.code >= Word1 && step.code <= Word4 && (step.x >> 6) == 0)
             scratch = std::max<std::size_t>(scratch, step.j + 4u);
     }
     scratch_.assign(scratch, 0);
     for (std::size_t a = 0; a < fields.size(); ++a)
-        reads_[a] = fields[a]->rawBytes();
-    reads_[AreaConstants] = constants_.data();
+        reads_[a] = reads_[a + 8] = fields[a]->rawBytes();
+    reads_[AreaConstants] = reads_[AreaConstants + 8] = constants_.data();
     // The special memory has write rules: no step stores to it.
     for (std::size_t k = 0; k < stores_.size(); ++k)
         stores_[k] = k < 8 || k % 8 >= AreaSM ? scratch_.data() : fields[k % 8]->rawBytes();
+    for (std::size_t k = 0; k < bitStores_.size(); ++k)
+        bitStores_[k] = stores_[k];
 }
 
 std::size_t CompiledProgram::bytes() const noexcept {
@@ -261,8 +262,7 @@ Step CompiledProgram::compile(Places& places, Operation* op, int& depth, bool& f
         return step(Bit, area, form.mask, index, contactTable(form.kind, form.negated));
     case InlineKind::Assign:
         if (!onByte) break;
-        return step(Bit, area, form.mask, index,
-                    static_cast<std::uint16_t>(0xC | storedTo(area) << 8));
+        return step(Bit, static_cast<std::uint8_t>(area + 8), form.mask, index, 0xC);
     case InlineKind::Set:
         if (!onByte) break;
         return step(Set, area, form.mask, index);
@@ -443,6 +443,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                                        std::uint32_t n) const {
     const std::uint8_t** const reads = reads_.data();
     std::uint8_t* const* const stores = stores_.data();
+    std::uint8_t* const* const bitStores = bitStores_.data();
     std::int32_t* const stack = cpu.stack.data();
     int startDepth = cpu.stackPointer; // where every network starts: 0, 1 or 2
     std::int32_t* base = stack + startDepth;
@@ -474,7 +475,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                     const unsigned bit = ((old & s->y) + 255u) >> 8;
                     // A contact's store goes to the scratch bytes, so that no later read of
                     // its byte waits for it.
-                    stores[s->j >> 8][s->i] =
+                    bitStores[s->x][s->i] =
                         static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & s->y));
                     t = (s->j >> (bit + 2 * t)) & 1;
                 } while ((++s)->code == Bit);

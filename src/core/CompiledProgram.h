@@ -79,8 +79,9 @@ public:
     // A step stores its byte (or word) whatever it is, to the entry of a table of 32 areas
     // that the install picked: a coil's or a box's own area, or scratch bytes nobody reads
     // for a contact or a comparison. So no step has a branch, or a choice, on what it is.
-    //   Bit:   x area, y mask, i byte, j truth table (bits 0-3: the new top for (top, bit) at
-    //          bit 2 * top + bit) | the area it stores to << 8
+    //   Bit:   x area, + 8 for a coil (which stores to its area, the rest to the scratch
+    //          bytes), y mask, i byte, j truth table (bits 0-3: the new top for (top, bit) at
+    //          bit 2 * top + bit)
     //   Word:  x in's area | out's area << 3 | kind << 6 (0 compare, 1 move, 2 add,
     //          3 subtract), so that x >> 3 is the area it stores to; y contact truth table |
     //          relation table << 4 (the condition for (in < out, in == out) at bit
@@ -127,7 +128,9 @@ private:
 
     const Block* source_;
     // What the steps read and store through; the stack's entry moves with every network.
-    mutable std::array<const std::uint8_t*, areaCount> reads_{};
+    // Twice over: a bit step's x is its area, plus 8 for a coil, and indexes both tables.
+    mutable std::array<const std::uint8_t*, 2 * areaCount> reads_{};
+    std::array<std::uint8_t*, 2 * areaCount> bitStores_{};
     std::array<std::uint8_t*, storeCount> stores_{};
     mutable std::vector<std::uint8_t> scratch_; // as long as the stores into it need
     std::vector<Step> steps_;
