@@ -470,13 +470,14 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 // so a random mix of them leaves the processor nothing to mispredict.
                 do {
                     base[s->depth] = static_cast<std::int32_t>(t);
-                    const unsigned old = reads[s->x][s->i];
+                    const std::uint32_t old = reads[s->x][s->i];
+                    const std::uint32_t mask = s->y;
                     // The carry of adding 255 to the masked byte: no flag to read.
-                    const unsigned bit = ((old & s->y) + 255u) >> 8;
+                    const std::uint32_t bit = ((old & mask) + 255u) >> 8;
                     // A contact's store goes to the scratch bytes, so that no later read of
                     // its byte waits for it.
                     bitStores[s->x][s->i] =
-                        static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & s->y));
+                        static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & mask));
                     t = (s->j >> (bit + 2 * t)) & 1;
                 } while ((++s)->code == Bit);
             ran:
