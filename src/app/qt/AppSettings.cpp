@@ -1,10 +1,10 @@
 #include "app/qt/AppSettings.h"
 
-#include <QFile>
 #include <QSettings>
 #include <QStringList>
 
 #include "app/MainWindow.h"
+#include "app/qt/QtText.h"
 
 namespace zok {
 
@@ -25,14 +25,14 @@ void readAppSettings(MainWindow& logic) {
     logic.recentPrograms.clear();
     for (const QString& path : s.value(recentKey).toStringList())
         if (!path.isEmpty() && logic.recentPrograms.size() < MainWindow::recentCount)
-            logic.recentPrograms.push_back(QFile::encodeName(path).toStdString());
+            logic.recentPrograms.push_back(toLocalPath(path));
     logic.reloadOnSave = s.value(reloadKey, true).toBool();
 }
 
 void writeAppSettings(const MainWindow& logic) {
     QStringList recent;
     for (const std::string& path : logic.recentPrograms)
-        recent << QFile::decodeName(QByteArray::fromStdString(path));
+        recent << fromLocalPath(path);
     QSettings s = settings();
     s.setValue(recentKey, recent);
     s.setValue(reloadKey, logic.reloadOnSave);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLayout>
@@ -150,7 +149,7 @@ void QtMainWindow::addRecentMenu(QMenu* menu, const char* title) {
     connect(recent, &QMenu::aboutToShow, this, [this, recent] {
         recent->clear();
         for (std::size_t i = 0; i < logic_.recentPrograms.size(); ++i) {
-            QString path = QFile::decodeName(QByteArray::fromStdString(logic_.recentPrograms[i]));
+            QString path = fromLocalPath(logic_.recentPrograms[i]);
             QAction* action = recent->addAction(
                 QStringLiteral("&%1 %2").arg(i + 1).arg(path.replace('&', QStringLiteral("&&"))));
             int id = cmdRecent1 + static_cast<int>(i);
@@ -161,7 +160,7 @@ void QtMainWindow::addRecentMenu(QMenu* menu, const char* title) {
 }
 
 void QtMainWindow::watchProgram(const std::string& path) {
-    watch_.watch(QFile::decodeName(QByteArray::fromStdString(path)));
+    watch_.watch(fromLocalPath(path));
 }
 
 void QtMainWindow::storeSettings() {
@@ -219,7 +218,7 @@ std::optional<std::string> QtMainWindow::askProgramFile() {
     QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Programm laden"), QString(),
                                                 QStringLiteral("Awlfile (*.awl)"));
     if (path.isEmpty()) return std::nullopt;
-    return QFile::encodeName(path).toStdString();
+    return toLocalPath(path);
 }
 
 void QtMainWindow::invalidate() {

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -195,7 +194,7 @@ void QtVariableTableWindow::save() {
                                                 QString(), fileFilter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".vtab");
-    view_->save(QFile::encodeName(path).toStdString());
+    view_->save(toLocalPath(path));
 }
 
 void QtVariableTableWindow::load() {
@@ -203,7 +202,7 @@ void QtVariableTableWindow::load() {
     QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Variablentabelle laden"),
                                                 QString(), fileFilter);
     if (path.isEmpty()) return;
-    if (view_->load(QFile::encodeName(path).toStdString())) refresh();
+    if (view_->load(toLocalPath(path))) refresh();
 }
 
 } // namespace zok

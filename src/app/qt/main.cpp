@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +7,7 @@
 
 #include "app/qt/GermanDialogs.h"
 #include "app/qt/QtMainWindow.h"
+#include "app/qt/QtText.h"
 #include "fieldbus/BusRandom.h"
 #include "sim/Simulation.h"
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     zok::QtMainWindow window(simulation);
     window.show();
     if (args.size() == 1) {
-        std::string path = QFile::encodeName(args[0]).toStdString();
+        std::string path = zok::toLocalPath(args[0]);
         // Once the window shows, so that a load error has its window behind the box.
         QTimer::singleShot(0, &window, [&window, path] { window.logic().loadProgram(path); });
     }
