@@ -275,7 +275,12 @@ private:
     std::vector<char> powered_;
 };
 
-// One network from its top at y; it takes 7 lines per row plus 7 for header and gap.
+// The lines one network takes: 7 per row plus 7 for header and gap; none without a grid.
+int entryLines(const KOPNetEntry& e) {
+    return e.grid ? 7 * (e.grid->rows + 1) : 0;
+}
+
+// One network from its top at y, entryLines(e) lines high.
 // Without power (null) not one pen is set: the plain diagram.
 void drawEntry(KOPDraw& d, const KOPNetEntry& e, int y, const PowerFlow* flow,
                const Forces* forces) {
@@ -392,10 +397,10 @@ int KOPNet::width(KOPDraw& d) {
 }
 
 int KOPNet::height(KOPDraw& d) {
-    int sum = 0;
+    int lines = 7;
     for (const KOPNetEntry* e = entries.get(); e; e = e->next.get())
-        if (e->grid) sum += e->grid->rows + 1;
-    return (7 * sum + 7) * d.lineHeight();
+        lines += entryLines(*e);
+    return lines * d.lineHeight();
 }
 
 void KOPNet::draw(KOPDraw& d) {
@@ -407,7 +412,7 @@ void KOPNet::draw(KOPDraw& d) {
     int y = 0;
     for (const KOPNetEntry* e = entries.get(); e; e = e->next.get()) {
         if (!e->grid) continue;
-        const int extent = 7 * (e->grid->rows + 1) * lh;
+        const int extent = entryLines(*e) * lh;
         if (clipped && y >= visible.y + visible.height) break;
         if (!clipped || y + extent > visible.y) drawEntry(d, *e, y, shown, forces);
         y += extent;
@@ -418,7 +423,7 @@ int KOPNet::entryTop(KOPDraw& d, int index) const {
     int y = 0, i = 0;
     for (const KOPNetEntry* e = entries.get(); e; e = e->next.get(), ++i) {
         if (i == index) return y;
-        if (e->grid) y += 7 * (e->grid->rows + 1) * d.lineHeight();
+        y += entryLines(*e) * d.lineHeight();
     }
     return -1;
 }
