@@ -5,11 +5,11 @@
 #include <memory>
 #include <utility>
 
+#include "app/ErrorBoxText.h"
 #include "app/LadderView.h"
 #include "app/VariableTableView.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/MessageHints.h"
 #include "core/Ticks.h"
 #include "fieldbus/ASIInfo.h"
 #include "sim/Simulation.h"
@@ -353,14 +353,8 @@ template <class Action> bool MainWindow::guarded(bool stopsRun, Action&& action)
         runError_ = true;
         errorPlace_ = place;
     }
-    const char* hint = messageHint(message);
-    // The place right below the system's text, the hint last.
-    if (place) {
-        message += "\n" + describePlace(*place);
-        showErrorPlace(*place);
-    }
-    if (hint) message += std::string("\n") + hint;
-    shell_.showError(message);
+    if (place) showErrorPlace(*place);
+    shell_.showError(errorBoxText(message, place));
     return false;
 }
 

@@ -1,8 +1,8 @@
 #include "app/VariableTableView.h"
 
+#include "app/ErrorBoxText.h"
 #include "app/Shell.h"
 #include "core/CPUException.h"
-#include "core/MessageHints.h"
 #include "views/VariableTable.h"
 
 namespace zok {
@@ -39,9 +39,7 @@ template <class Action> bool VariableTableView::guarded(Action&& action) {
         action();
         return true;
     } catch (const CPUException& e) {
-        std::string message = e.message();
-        if (const char* hint = messageHint(message)) message += std::string("\n") + hint;
-        shell_.showError(message);
+        shell_.showError(errorBoxText(e.message(), e.place()));
     }
     return false;
 }

@@ -1,0 +1,14 @@
+#include "app/ErrorBoxText.h"
+
+#include "core/MessageHints.h"
+
+namespace zok {
+
+std::string errorBoxText(const std::string& message, const std::optional<ErrorPlace>& place) {
+    std::string text = message;
+    if (place) text += "\n" + describePlace(*place);
+    if (const char* hint = messageHint(message)) text += std::string("\n") + hint;
+    return text;
+}
+
+} // namespace zok
