@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/CPU.h"
@@ -135,7 +136,7 @@ const char* formatName(DisplayFormat format) {
 }
 
 std::optional<DisplayFormat> parseFormat(std::string_view name) {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < static_cast<int>(std::size(formatNames)); ++i)
         if (name == formatNames[i]) return static_cast<DisplayFormat>(i);
     return std::nullopt;
 }
