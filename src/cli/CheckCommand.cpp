@@ -14,10 +14,6 @@
 
 namespace zok::cli {
 
-void printHint(std::FILE* out, const std::string& message) {
-    if (const char* hint = messageHint(message)) std::fprintf(out, "  %s\n", hint);
-}
-
 std::string withOpenReason(const std::string& message) {
     const std::string head = "File ", tail = " not found\n";
     if (message.size() <= head.size() + tail.size() || message.rfind(head, 0) != 0 ||
@@ -34,13 +30,13 @@ std::string withOpenReason(const std::string& message) {
     return error == 0 ? message : message + std::strerror(error) + "\n";
 }
 
-int reportLoadError(const std::string& program, const std::string& message) {
+int reportLoadError(std::FILE* out, const std::string& program, const std::string& message) {
     // Some texts end in a line break of their own ("File ... not found"); print one, not two.
     const std::string text = withOpenReason(message);
     const bool ownBreak = !text.empty() && text.back() == '\n';
-    std::printf("%s: %s%s", program.c_str(), text.c_str(), ownBreak ? "" : "\n");
-    printHint(stdout, message);
-    flushOutput(stdout);
+    std::fprintf(out, "%s: %s%s", program.c_str(), text.c_str(), ownBreak ? "" : "\n");
+    if (const char* hint = messageHint(message)) std::fprintf(out, "  %s\n", hint);
+    flushOutput(out);
     return LoadFailed;
 }
 
@@ -54,7 +50,7 @@ int checkCommand(const std::vector<std::string>& args) {
     try {
         loadProgramFile(cpu, program);
     } catch (const CPUException& error) {
-        return reportLoadError(program, error.message());
+        return reportLoadError(stdout, program, error.message());
     }
     const ProgramCounts counts = countProgram(cpu.program.get());
     std::printf("%s: OK (%zu Bausteine, %zu Netzwerke, %zu Anweisungen)\n", program.c_str(),

@@ -17,11 +17,9 @@ int gradeCommand(const std::vector<std::string>& args);
 // program's line and JUnit suite on standard output.
 int gradeWorkerCommand(const std::vector<std::string>& args);
 
-// Prints "PROGRAM: MESSAGE" on standard output, as every command reports a program that did not
+// Prints "PROGRAM: MESSAGE" and its hint on OUT, as every command reports a program that did not
 // load, and returns LoadFailed.
-int reportLoadError(const std::string& program, const std::string& message);
-// The line of help below a message that has one (messageHint), indented by two blanks.
-void printHint(std::FILE* out, const std::string& message);
+int reportLoadError(std::FILE* out, const std::string& program, const std::string& message);
 
 // MESSAGE, and when it is the loader's "File PATH not found", the system's reason why PATH did
 // not open ("Permission denied") on a line of its own after it.

@@ -38,13 +38,13 @@ int ladderCommand(const std::vector<std::string>& args) {
     try {
         loadProgramFile(cpu, *program);
     } catch (const CPUException& error) {
-        return reportLoadError(*program, error.message());
+        return reportLoadError(stdout, *program, error.message());
     }
     KOPNet net;
     try {
         net.build(cpu.program.get());
     } catch (const CPUException& error) {
-        return reportLoadError(*program, error.message());
+        return reportLoadError(stdout, *program, error.message());
     }
 
     if (!svgFile) {

@@ -51,15 +51,10 @@ ScenarioResult runScenario(const Scenario& s) {
     try {
         sim.load(s.program);
     } catch (const CPUException& error) {
+        result.exitCode = reportLoadError(s.out, s.program, error.message());
         // Some texts end in a line break of their own ("File ... not found").
         std::string message = error.message();
-        std::string shown = withOpenReason(message);
         if (!message.empty() && message.back() == '\n') message.pop_back();
-        if (!shown.empty() && shown.back() == '\n') shown.pop_back();
-        std::fprintf(s.out, "%s: %s\n", s.program.c_str(), shown.c_str());
-        printHint(s.out, message);
-        flushOutput(s.out);
-        result.exitCode = LoadFailed;
         result.loadError = message;
         result.junitSuite = junitLoadError(suite, s.program, s.program + ": " + message);
         if (s.wantTrace) {

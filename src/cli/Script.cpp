@@ -15,7 +15,6 @@
 #include "cli/ScriptLines.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/MessageHints.h"
 #include "core/Ticks.h"
 #include "fieldbus/ASIInfo.h"
 #include "fieldbus/BusRandom.h"
@@ -228,9 +227,7 @@ bool ScriptRunner::runLine(int number, const std::string& text) {
         exitCode_ = RunFailed;
         stopMessage_ = e.message;
     } catch (const LoadError& e) {
-        lineOut(withBreak(e.program + ": " + withOpenReason(e.message)));
-        if (const char* hint = messageHint(e.message)) lineOut(std::string("  ") + hint + "\n");
-        exitCode_ = LoadFailed;
+        exitCode_ = reportLoadError(out_, e.program, e.message);
         stopMessage_ = e.message;
         report_.error(e.program + ": " + e.message);
     }
