@@ -12,7 +12,7 @@
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Forces.h"
-#include "operands/OperandParser.h"
+#include "operands/Parameter.h"
 #include "sim/Simulation.h"
 #include "views/KOPNet.h"
 
@@ -20,42 +20,14 @@ namespace zok::cli {
 
 namespace {
 
-// An operand a script may force, with the width its value is written in.
-struct ForceTarget {
-    std::unique_ptr<Parameter> operand;
-    char letter; // I, B, W, D or R
-};
-
-ForceTarget forceTarget(CPU& cpu, const std::string& item) {
+// An operand a script may force, with the width its value is written in (a timer's or
+// counter's value is a word).
+ScriptOperand forceTarget(CPU& cpu, const std::string& item) {
     if (item.rfind("plant.", 0) == 0 || item.rfind("asi.", 0) == 0)
         throw ScriptError{"'" + item + "' cannot be forced: only operands can"};
-    const auto colon = item.find(':');
-    ForceTarget t;
-    try {
-        t.operand = parseOperand(cpu, item.substr(0, colon));
-    } catch (const CPUException& e) {
-        throw ScriptError{"bad item '" + item + "': " + e.message()};
-    }
-    const int kind = t.operand->kind();
-    if (kind == KindConstant || kind == KindSubroutine)
-        throw ScriptError{"'" + item + "' is not an operand that holds a value"};
-    const bool record = kind == KindTimer || kind == KindCounter;
-    if (colon != std::string::npos) {
-        const std::string letter = item.substr(colon + 1);
-        if (record) throw ScriptError{"a timer or counter takes no type letter: '" + item + "'"};
-        if (letter.size() != 1 || std::strchr("IBWDR", letter[0]) == nullptr)
-            throw ScriptError{"unknown type letter in '" + item + "' (use :I, :B, :W, :D or :R)"};
-        t.letter = letter[0];
-        return t;
-    }
-    // The operand's own width: the widest it offers; a timer or counter its value.
-    const std::uint8_t a = t.operand->access().direct;
-    const std::uint8_t any = static_cast<std::uint8_t>((a | (a >> 4)) & 0x0F);
-    t.letter = record             ? 'W'
-               : (any & ReadLong) ? 'D'
-               : (any & ReadWord) ? 'W'
-               : (any & ReadByte) ? 'B'
-                                  : 'I';
+    ScriptOperand t = parseScriptOperand(cpu, item);
+    const int kind = t.parameter->kind();
+    if (kind == KindTimer || kind == KindCounter) t.letter = 'W';
     return t;
 }
 
@@ -64,7 +36,7 @@ ForceTarget forceTarget(CPU& cpu, const std::string& item) {
 void ScriptRunner::force(const Words& w) {
     if (w.size() != 3) throw ScriptError{"usage: force ITEM VALUE"};
     CPU& cpu = sim_.cpu();
-    ForceTarget t = forceTarget(cpu, w[1]);
+    ScriptOperand t = forceTarget(cpu, w[1]);
     const ScriptNumber n = parseScriptNumber(cpu, w[2]);
     ForceWidth width = ForceWidth::Bit;
     std::int32_t value = n.integer;
@@ -81,7 +53,7 @@ void ScriptRunner::force(const Words& w) {
                                   : ForceWidth::Long;
     }
     try {
-        cpu.forces.force(std::move(t.operand), width, value);
+        cpu.forces.force(std::move(t.parameter), width, value);
     } catch (const CPUException& e) {
         throw ScriptError{w[1] + ": " + e.message()};
     }
@@ -95,7 +67,7 @@ void ScriptRunner::unforce(const Words& w) {
         return;
     }
     // Unforcing what is not forced changes nothing and is no error.
-    cpu.forces.unforce(forceName(*forceTarget(cpu, w[1]).operand));
+    cpu.forces.unforce(forceName(*forceTarget(cpu, w[1]).parameter));
 }
 
 void ScriptRunner::ladder(const Words& w) {

@@ -422,6 +422,28 @@ void ScriptItem::poke(const std::string&) {
     throw ScriptError{text_ + " is read-only"};
 }
 
+ScriptOperand parseScriptOperand(CPU& cpu, const std::string& text) {
+    const auto colon = text.find(':');
+    ScriptOperand o;
+    try {
+        o.parameter = parseOperand(cpu, text.substr(0, colon));
+    } catch (const CPUException& e) {
+        throw ScriptError{"bad item '" + text + "': " + e.message()};
+    }
+    const int kind = o.parameter->kind();
+    if (kind == KindConstant || kind == KindSubroutine)
+        throw ScriptError{"'" + text + "' is not an operand that holds a value"};
+    o.letter = naturalWidth(*o.parameter).letter;
+    if (colon == std::string::npos) return o;
+    const std::string letter = text.substr(colon + 1);
+    if (kind == KindTimer || kind == KindCounter)
+        throw ScriptError{"a timer or counter takes no type letter: '" + text + "'"};
+    if (letter.size() != 1 || widthOf(letter[0]) == nullptr)
+        throw ScriptError{"unknown type letter in '" + text + "' (use :I, :B, :W, :D or :R)"};
+    o.letter = letter[0];
+    return o;
+}
+
 std::unique_ptr<ScriptItem> parseScriptItem(Simulation& sim, const std::string& text) {
     const std::string_view view = text;
     for (std::string_view prefix : {std::string_view("plant."), std::string_view("asi.")}) {
@@ -432,26 +454,9 @@ std::unique_ptr<ScriptItem> parseScriptItem(Simulation& sim, const std::string& 
         return item;
     }
 
-    const auto colon = text.find(':');
-    const std::string operand = text.substr(0, colon);
-    std::unique_ptr<Parameter> p;
-    try {
-        p = parseOperand(sim.cpu(), operand.c_str());
-    } catch (const CPUException& e) {
-        throw ScriptError{"bad item '" + text + "': " + e.message()};
-    }
-    if (p->kind() == KindConstant || p->kind() == KindSubroutine)
-        throw ScriptError{"'" + text + "' is not an operand that holds a value"};
-    const Width* width = &naturalWidth(*p);
-    if (colon != std::string::npos) {
-        const std::string letter = text.substr(colon + 1);
-        if (p->kind() == KindTimer || p->kind() == KindCounter)
-            throw ScriptError{"a timer or counter takes no type letter: '" + text + "'"};
-        width = letter.size() == 1 ? widthOf(letter[0]) : nullptr;
-        if (width == nullptr)
-            throw ScriptError{"unknown type letter in '" + text + "' (use :I, :B, :W, :D or :R)"};
-    }
-    return std::make_unique<OperandItem>(text, std::move(p), *width, sim.cpu());
+    ScriptOperand o = parseScriptOperand(sim.cpu(), text);
+    return std::make_unique<OperandItem>(text, std::move(o.parameter), *widthOf(o.letter),
+                                         sim.cpu());
 }
 
 } // namespace zok::cli

@@ -7,6 +7,7 @@
 
 namespace zok {
 class CPU;
+class Parameter;
 class Simulation;
 } // namespace zok
 
@@ -67,6 +68,15 @@ protected:
     explicit ScriptItem(std::string text) : text_(std::move(text)) {}
     std::string text_;
 };
+
+// An operand as a script names it, OPERAND or OPERAND:LETTER.
+struct ScriptOperand {
+    std::unique_ptr<Parameter> parameter;
+    char letter = 'I'; // I, B, W, D or R; without one the widest the operand is read or written in
+};
+
+// Raises ScriptError for anything but an operand that holds a value.
+ScriptOperand parseScriptOperand(CPU& cpu, const std::string& text);
 
 // An operand with an optional :I/:B/:W/:D/:R, or a plant or bus item. Raises ScriptError.
 std::unique_ptr<ScriptItem> parseScriptItem(Simulation& sim, const std::string& text);
