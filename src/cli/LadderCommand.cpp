@@ -51,10 +51,7 @@ int ladderCommand(const std::vector<std::string>& args) {
         std::fputs(net.describe().c_str(), stdout);
         return Success;
     }
-    SvgDraw svg(8, 15);
-    const int width = net.width(svg), height = net.height(svg);
-    net.draw(svg);
-    const std::string error = writeOutputFile(*svgFile, svg.document(width, height));
+    const std::string error = writeOutputFile(*svgFile, ladderPicture(net));
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return BadUsage;

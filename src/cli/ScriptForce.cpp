@@ -81,10 +81,7 @@ void ScriptRunner::ladder(const Words& w) {
     }
     net.powerFlow = &cpu.powerFlow;
     net.forces = &cpu.forces;
-    SvgDraw svg(8, 15);
-    const int width = net.width(svg), height = net.height(svg);
-    net.draw(svg);
-    const std::string failure = writeOutputFile(w[1], svg.document(width, height));
+    const std::string failure = writeOutputFile(w[1], ladderPicture(net));
     if (laddersDue_ > 0 && --laddersDue_ == 0) cpu.powerFlow.unwatch();
     if (!failure.empty()) throw ScriptError{failure};
 }

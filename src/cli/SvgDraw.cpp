@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "views/KOPNet.h"
+
 namespace zok::cli {
 
 void appendXmlText(std::string& out, const char* text) {
@@ -68,6 +70,13 @@ std::string SvgDraw::document(int width, int height) const {
     out += texts_;
     out += "</g>\n</svg>\n";
     return out;
+}
+
+std::string ladderPicture(KOPNet& net) {
+    SvgDraw svg;
+    const int width = net.width(svg), height = net.height(svg);
+    net.draw(svg);
+    return svg.document(width, height);
 }
 
 } // namespace zok::cli

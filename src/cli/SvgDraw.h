@@ -3,6 +3,10 @@
 
 #include "views/KOPDraw.h"
 
+namespace zok {
+class KOPNet;
+} // namespace zok
+
 namespace zok::cli {
 
 // A drawing surface that collects a view as an SVG picture: black lines and monospaced texts
@@ -29,6 +33,9 @@ private:
     std::string lines_;
     std::string texts_;
 };
+
+// The whole ladder view as an SVG picture, as `ladder --svg` and a script's `ladder` write it.
+std::string ladderPicture(KOPNet& net);
 
 // The text as XML character data: comparison labels ("<=I") and operand texts may hold
 // markup characters.
