@@ -100,8 +100,8 @@ void convertStackOperation(ConvertStack& stack, const char* mnemonic) {
     }
 }
 
-void convertOperation(ConvertStack& stack, const InstrNode& node, const Operation& o,
-                      InPlaceInfo merge) {
+void convertOperation(ConvertStack& stack, const InstrNode& node, InPlaceInfo merge) {
+    const Operation& o = *node.operation;
     const LadderKind kind = o.ladderKind();
     if (kind == LadderKind::NoElement) {
         convertStackOperation(stack, o.mnemonic());
@@ -353,17 +353,14 @@ std::optional<std::string> operandText(const Parameter* operand) {
 std::unique_ptr<KOPGrid> convertNetwork(const InstrNode* first) {
     ConvertStack stack;
     for (const InstrNode* node = first; node; node = node->next.get()) {
-        const Operation* o = node->operation.get();
-        if (!o) continue;
+        if (!node->operation) continue;
         InPlaceInfo merge;
         if (const InstrNode* next = node->next.get(); next && next->operation) {
-            merge = mergedMove(*o, *next->operation);
-            if (merge.pin != 0) {
-                node = next;
-                o = next->operation.get();
-            }
+            merge = mergedMove(*node->operation, *next->operation);
+            // The move shows inside the next operation's element.
+            if (merge.pin != 0) node = next;
         }
-        convertOperation(stack, *node, *o, merge);
+        convertOperation(stack, *node, merge);
     }
     return std::make_unique<KOPGrid>(std::move(*stack.at(0).grid));
 }
