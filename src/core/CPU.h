@@ -52,6 +52,10 @@ public:
     static Engine defaultEngine;
     Engine engine = defaultEngine;
 
+    // The depth startNetwork leaves: an entry for an open segment, one for a subroutine.
+    int networkStartDepth() const noexcept {
+        return (scrState != noSegment) + (blockMode == subroutineRunning);
+    }
     // Starts a network: the empty stack, the segment state, a subroutine's 1.
     void startNetwork() {
         stackPointer = 0;

@@ -101,6 +101,13 @@ std::uint8_t relationTable(InlineRelation relation) {
 
 constexpr std::uint32_t returned = std::numeric_limits<std::uint32_t>::max();
 
+// A step's change of the depth: `need` entries must lie below the top before it; `fits` turns
+// false for good when the step could leave the stack.
+void moveDepth(int& depth, bool& fits, int need, int change) {
+    if (depth < need || depth + std::max(change, 0) > deepest) fits = false;
+    depth = std::clamp(depth + change, 0, deepest);
+}
+
 } // namespace
 
 struct CompiledProgram::Places {
@@ -153,8 +160,7 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
             networks_.push_back(n);
             Step& start = steps_[n.start];
             start.x = n.walked || n.mostlyCalls;
-            start.i = static_cast<std::uint16_t>(n.count);
-            start.j = static_cast<std::uint16_t>(n.count >> 16);
+            start = start.withEntry(n.count);
             ended = fits ? depth : 0;
         }
         compiled.endStep = static_cast<std::uint32_t>(steps_.size());
@@ -187,8 +193,6 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
     // The special memory has write rules: no step stores to it.
     for (std::size_t k = 0; k < stores_.size(); ++k)
         stores_[k] = k < 8 || k % 8 >= AreaSM ? scratch_.data() : fields[k % 8]->rawBytes();
-    for (std::size_t k = 0; k < bitStores_.size(); ++k)
-        bitStores_[k] = stores_[k];
 }
 
 std::size_t CompiledProgram::bytes() const noexcept {
@@ -204,8 +208,7 @@ std::size_t CompiledProgram::bytes() const noexcept {
 Step CompiledProgram::call(Operation* op, int depth) {
     calls_.push_back(op);
     const auto entry = static_cast<std::uint32_t>(calls_.size() - 1);
-    return Step{Call, static_cast<std::uint8_t>(depth),  0,
-                0,    static_cast<std::uint16_t>(entry), static_cast<std::uint16_t>(entry >> 16)};
+    return Step{Call, static_cast<std::uint8_t>(depth)}.withEntry(entry);
 }
 
 bool CompiledProgram::constant(Places& places, std::uint32_t value, int bytes,
@@ -229,11 +232,7 @@ Step CompiledProgram::compile(Places& places, Operation* op, int& depth, bool& f
                     std::uint16_t j = 0) {
         return Step{code, static_cast<std::uint8_t>(before), x, y, i, j};
     };
-    // Depth changes: `need` entries must lie below the top, `grows` is 1 for a push.
-    auto moves = [&](int need, int change) {
-        if (before < need || before + std::max(change, 0) > deepest) fits = false;
-        depth = std::clamp(before + change, 0, deepest);
-    };
+    auto moves = [&](int need, int change) { moveDepth(depth, fits, need, change); };
     // A bit step reading entry `below` places under the top, or a constant 0.
     auto onStack = [&](std::uint16_t table, int below) {
         const int entry = before - below;
@@ -262,7 +261,7 @@ Step CompiledProgram::compile(Places& places, Operation* op, int& depth, bool& f
         return step(Bit, area, form.mask, index, contactTable(form.kind, form.negated));
     case InlineKind::Assign:
         if (!onByte) break;
-        return step(Bit, static_cast<std::uint8_t>(area + 8), form.mask, index, 0xC);
+        return step(Bit, storedTo(area), form.mask, index, 0xC);
     case InlineKind::Set:
         if (!onByte) break;
         return step(Set, area, form.mask, index);
@@ -291,8 +290,8 @@ Step CompiledProgram::compile(Places& places, Operation* op, int& depth, bool& f
         if (!form.memory) break;
         memories_.push_back(form.memory);
         const auto entry = static_cast<std::uint32_t>(memories_.size() - 1);
-        return step(form.kind == InlineKind::RisingEdge ? RisingEdge : FallingEdge, 0, 0,
-                    static_cast<std::uint16_t>(entry), static_cast<std::uint16_t>(entry >> 16));
+        return step(form.kind == InlineKind::RisingEdge ? RisingEdge : FallingEdge)
+            .withEntry(entry);
     }
     case InlineKind::Move:
     case InlineKind::Add:
@@ -337,10 +336,7 @@ Step CompiledProgram::wordStep(Places& places, const InlineForm& form, Operation
     }
     const auto x = static_cast<std::uint8_t>(in | out << 3 | kind << 6);
     const Step s{code, static_cast<std::uint8_t>(depth), x, tables, inIndex, outIndex};
-    if (form.kind == InlineKind::Load) {
-        if (depth + 1 > deepest) fits = false;
-        depth = std::min(depth + 1, deepest);
-    }
+    if (form.kind == InlineKind::Load) moveDepth(depth, fits, 0, 1);
     return s;
 }
 
@@ -443,7 +439,6 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                                        std::uint32_t n) const {
     const std::uint8_t** const reads = reads_.data();
     std::uint8_t* const* const stores = stores_.data();
-    std::uint8_t* const* const bitStores = bitStores_.data();
     std::int32_t* const stack = cpu.stack.data();
     int startDepth = cpu.stackPointer; // where every network starts: 0, 1 or 2
     std::int32_t* base = stack + startDepth;
@@ -476,8 +471,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                     const std::uint32_t bit = ((old & mask) + 255u) >> 8;
                     // A contact's store goes to the scratch bytes, so that no later read of
                     // its byte waits for it.
-                    bitStores[s->x][s->i] =
-                        static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & mask));
+                    stores[s->x][s->i] = static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & mask));
                     t = (s->j >> (bit + 2 * t)) & 1;
                 } while ((++s)->code == Bit);
             ran:
@@ -551,8 +545,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 // A call may have run a subroutine, opened a segment, started a 1 ms timer
                 // or moved the stack.
                 nodes = cpu.nodesThisScan - passed;
-                startDepth =
-                    (cpu.scrState != CPU::noSegment) + (cpu.blockMode == CPU::subroutineRunning);
+                startDepth = cpu.networkStartDepth();
                 const int now = cpu.stackPointer - s->depth;
                 if (now < 0 || now > 2 || cpu.scrState == 0 || cpu.fastTimersRunning() ||
                     nodes + count > CPU::maxNodesPerScan) {

@@ -98,6 +98,12 @@ public:
         std::uint16_t j = 0;
 
         std::uint32_t entry() const noexcept { return i | std::uint32_t{j} << 16; }
+        Step withEntry(std::uint32_t e) const noexcept {
+            Step s = *this;
+            s.i = static_cast<std::uint16_t>(e);
+            s.j = static_cast<std::uint16_t>(e >> 16);
+            return s;
+        }
     };
 
 private:
@@ -128,9 +134,9 @@ private:
 
     const Block* source_;
     // What the steps read and store through; the stack's entry moves with every network.
-    // Twice over: a bit step's x is its area, plus 8 for a coil, and indexes both tables.
+    // Twice over: a bit step's x is its area, or storedTo(area) for a coil, and indexes both
+    // this and stores_.
     mutable std::array<const std::uint8_t*, 2 * areaCount> reads_{};
-    std::array<std::uint8_t*, 2 * areaCount> bitStores_{};
     std::array<std::uint8_t*, storeCount> stores_{};
     mutable std::vector<std::uint8_t> scratch_; // as long as the stores into it need
     std::vector<Step> steps_;

@@ -14,13 +14,9 @@ template <class W, Relation R> struct Compare {
     // The form of the contact that compares; reals are never compared in place.
     static InlineForm form(Operation& op, InlineKind kind, bool negated) {
         if constexpr (requires { W::bytes; }) {
-            InlineForm f;
-            f.in = inlineOperand(*op.op1, W::bytes, false);
-            f.out = inlineOperand(*op.op2, W::bytes, false);
-            if (!f.in.usable() || !f.out.usable()) return {};
-            f.kind = kind;
+            InlineForm f = wordForm(kind, W::bytes, *op.op1, *op.op2, false);
+            if (!f.width) return f;
             f.negated = negated;
-            f.width = static_cast<std::uint8_t>(W::bytes);
             f.relation = R == Relation::Equal          ? InlineRelation::Equal
                          : R == Relation::GreaterEqual ? InlineRelation::GreaterEqual
                                                        : InlineRelation::LessEqual;

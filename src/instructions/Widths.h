@@ -59,6 +59,10 @@ struct RealWidth {
 // (writable ones only if `write`) or an integer constant; otherwise not usable.
 InlineOperand inlineOperand(Parameter& p, int bytes, bool write);
 
+// The form of `bytes`-wide work on two such operands, out written (a box) or only read (a
+// comparison); no form unless both can be reached.
+InlineForm wordForm(InlineKind kind, int bytes, Parameter& in, Parameter& out, bool writesOut);
+
 // A real moved as its raw 32 bits: no conversion, so even a NaN pattern survives.
 struct RealBitsWidth : LongWidth {};
 

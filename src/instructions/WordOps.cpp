@@ -92,4 +92,14 @@ InlineOperand inlineOperand(Parameter& p, int bytes, bool write) {
     }
 }
 
+InlineForm wordForm(InlineKind kind, int bytes, Parameter& in, Parameter& out, bool writesOut) {
+    InlineForm form;
+    form.in = inlineOperand(in, bytes, false);
+    form.out = inlineOperand(out, bytes, writesOut);
+    if (!form.in.usable() || !form.out.usable()) return {};
+    form.kind = kind;
+    form.width = static_cast<std::uint8_t>(bytes);
+    return form;
+}
+
 } // namespace zok

@@ -8,17 +8,6 @@
 
 namespace zok {
 
-// OUT := f(IN, OUT) on two plain or constant operands, or no form.
-inline InlineForm wordForm(InlineKind kind, int bytes, Parameter& in, Parameter& out) {
-    InlineForm form;
-    form.in = inlineOperand(in, bytes, false);
-    form.out = inlineOperand(out, bytes, true);
-    if (!form.in.usable() || !form.out.usable()) return {};
-    form.kind = kind;
-    form.width = static_cast<std::uint8_t>(bytes);
-    return form;
-}
-
 // Every box acts only while the top of the stack is 1, reads nothing otherwise, and leaves
 // the stack as it is.
 
@@ -29,7 +18,7 @@ public:
     InlineForm inlineForm() override {
         if constexpr (requires { W::bytes; }) {
             if constexpr (!std::is_same_v<W, RealBitsWidth>)
-                return wordForm(InlineKind::Move, W::bytes, *op1, *op2);
+                return wordForm(InlineKind::Move, W::bytes, *op1, *op2, true);
         }
         return {};
     }
@@ -78,7 +67,7 @@ public:
     InlineForm inlineForm() override {
         if constexpr (requires { W::bytes; } && (B == Binary::Add || B == Binary::Sub))
             return wordForm(B == Binary::Add ? InlineKind::Add : InlineKind::Subtract, W::bytes,
-                            *op1, *op2);
+                            *op1, *op2, true);
         return {};
     }
     void execute(CPU& cpu) override {
