@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "cli/Commands.h"
 #include "cli/OutputFile.h"
@@ -159,21 +158,27 @@ int ScriptRunner::run(std::istream& in, bool lookAhead) {
     // Up to the first line that cannot be read; that one is reported where the run reaches it.
     ScriptLines reader(in);
     std::string line;
-    std::istringstream ahead;
+    std::vector<std::string> ahead;
     if (lookAhead) {
         // A file is read first, so that power flow is recorded only when a `ladder` line is due.
-        std::string readable;
-        while (reader.next(line))
-            (readable += line) += '\n';
-        std::istringstream wholeReadable(std::move(readable));
-        ahead.str(watchForLadders(wholeReadable));
+        laddersDue_ = 0;
+        while (reader.next(line)) {
+            const Words words = splitWords(line);
+            if (!words.empty() && words[0] == "ladder") ++laddersDue_;
+            ahead.push_back(std::move(line));
+        }
+        if (laddersDue_ > 0) sim_.cpu().powerFlow.watch();
     } else {
         // Standard input may be a person typing: run each line as it comes, and record all along,
         // since no one can know whether a `ladder` line will follow.
         sim_.cpu().powerFlow.watch();
     }
+    std::size_t read = 0;
     const auto next = [&](std::string& l) {
-        return lookAhead ? static_cast<bool>(std::getline(ahead, l)) : reader.next(l);
+        if (!lookAhead) return reader.next(l);
+        if (read == ahead.size()) return false;
+        l = std::move(ahead[read++]);
+        return true;
     };
     int number = 0;
     bool stopped = false;

@@ -72,9 +72,6 @@ private:
     void force(const Words& w);
     void unforce(const Words& w);
     void ladder(const Words& w);
-    // A ladder command shows the power flow of the last pass: from the start until the last
-    // ladder line the CPU records it, and only then. Reads the script whole and returns it.
-    std::string watchForLadders(std::istream& script);
 
     // Raises unless the manual clock may go ms forward, times times; moves nothing.
     void checkClockAdvance(long long ms, long long times = 1);
@@ -96,6 +93,8 @@ private:
     TestReport report_;
     Trace trace_;
     std::string program_;
+    // A ladder command shows the power flow of the last pass: from the start until the last
+    // ladder line of a script read ahead the CPU records it, and only then.
     int laddersDue_ = 0;
 };
 

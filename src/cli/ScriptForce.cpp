@@ -1,8 +1,6 @@
 // The script commands that hold operands at a value and draw the ladder with its power flow.
 #include <bit>
 #include <cstdio>
-#include <cstring>
-#include <iterator>
 
 #include "cli/OutputFile.h"
 #include "cli/Script.h"
@@ -84,23 +82,6 @@ void ScriptRunner::ladder(const Words& w) {
     const std::string failure = writeOutputFile(w[1], ladderPicture(net));
     if (laddersDue_ > 0 && --laddersDue_ == 0) cpu.powerFlow.unwatch();
     if (!failure.empty()) throw ScriptError{failure};
-}
-
-std::string ScriptRunner::watchForLadders(std::istream& script) {
-    std::string text{std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>()};
-    laddersDue_ = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::size_t word = text.find_first_not_of(" \t\r", start);
-        if (word < end && text.compare(word, 6, "ladder") == 0 &&
-            (word + 6 == end || std::strchr(" \t\r", text[word + 6]) != nullptr))
-            ++laddersDue_;
-        start = end + 1;
-    }
-    if (laddersDue_ > 0) sim_.cpu().powerFlow.watch();
-    return text;
 }
 
 } // namespace zok::cli
