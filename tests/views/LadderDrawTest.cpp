@@ -26,10 +26,6 @@ struct Surface : test::RecordingDraw {
     }
 };
 
-std::unique_ptr<Operation> operation(CPU& cpu, const std::string& line) {
-    return test::instruction(cpu, line);
-}
-
 // The value text of a pin, as the operation formats it.
 std::string value(const Operation& op, int pin, InPlaceInfo merge = {}) {
     StringWriter w;
@@ -122,7 +118,7 @@ struct ElementDraw : ::testing::Test {
 };
 
 TEST_F(ElementDraw, Contact) {
-    auto op = operation(cpu, "LD E0.0");
+    auto op = test::instruction(cpu, "LD E0.0");
     draw(KontaktKOPE(op.get(), {}));
     EXPECT_THAT(d.lines, ElementsAre(Line{0, 60, 16, 60}, Line{120, 60, 160, 60},
                                      Line{16, 45, 16, 75}, Line{120, 45, 120, 75}));
@@ -130,7 +126,7 @@ TEST_F(ElementDraw, Contact) {
     EXPECT_THAT(d.texts, ElementsAre(Text{24, 53, ""}, Text{24, 30, " E0.0"}, Text{104, 30, "0"},
                                      Text{24, 75, ""}, Text{104, 75, ""}));
 
-    auto negated = operation(cpu, "UN E0.0");
+    auto negated = test::instruction(cpu, "UN E0.0");
     draw(KontaktKOPE(negated.get(), {}));
     EXPECT_EQ(d.textAt(24, 53), "/");
 
@@ -141,7 +137,7 @@ TEST_F(ElementDraw, Contact) {
 }
 
 TEST_F(ElementDraw, Coil) {
-    auto op = operation(cpu, "S A0.1 2");
+    auto op = test::instruction(cpu, "S A0.1 2");
     draw(SpuleKOPE(op.get(), {}));
     // Brackets between 3.5 and 4.5 lines (52.5 and 67.5, cut to 52 and 67); nothing on the right.
     EXPECT_THAT(d.lines,
@@ -153,7 +149,7 @@ TEST_F(ElementDraw, Coil) {
 }
 
 TEST_F(ElementDraw, Label) {
-    auto op = operation(cpu, "LBL 4");
+    auto op = test::instruction(cpu, "LBL 4");
     draw(LableKOPE(op.get(), {}));
     EXPECT_THAT(d.lines,
                 ElementsAre(Line{0, 60, 16, 60}, Line{16, 45, 16, 75}, Line{16, 45, 96, 45},
@@ -174,7 +170,7 @@ std::vector<Line> concat(std::vector<std::vector<Line>> parts) {
 }
 
 TEST_F(ElementDraw, OneInputBox) {
-    auto op = operation(cpu, "MOVB VB0 VB1");
+    auto op = test::instruction(cpu, "MOVB VB0 VB1");
     cpu.vField->setByte(0, 200);
     draw(Box1KOPE(op.get(), {}));
     EXPECT_THAT(d.lines, ElementsAreArray(concat({{{0, 60, 80, 60}},
@@ -186,8 +182,8 @@ TEST_F(ElementDraw, OneInputBox) {
 }
 
 TEST_F(ElementDraw, TwoInputBoxWithMergedMove) {
-    auto op = operation(cpu, "+I VW2 VW10");
-    auto move = operation(cpu, "MOVW VW0 VW10");
+    auto op = test::instruction(cpu, "+I VW2 VW10");
+    auto move = test::instruction(cpu, "MOVW VW0 VW10");
     cpu.vField->setWord(0, 1234);
     const InPlaceInfo merge{3, move->op1.get(), 1};
     draw(Box2KOPE(op.get(), merge));
@@ -204,7 +200,7 @@ TEST_F(ElementDraw, TwoInputBoxWithMergedMove) {
 }
 
 TEST_F(ElementDraw, Timer) {
-    auto op = operation(cpu, "TON T37 100");
+    auto op = test::instruction(cpu, "TON T37 100");
     cpu.timers[37].preset = 100;
     cpu.timers[37].value = 250;
     draw(TimerKOPE(op.get(), {}));
@@ -216,7 +212,7 @@ TEST_F(ElementDraw, Timer) {
 }
 
 TEST_F(ElementDraw, Counters) {
-    auto up = operation(cpu, "ZV Z1 5");
+    auto up = test::instruction(cpu, "ZV Z1 5");
     cpu.counters[1] = {5, 2};
     draw(CounterKOPE(3, up.get(), {}));
     // Two leads, a box from 2 to 19 lines, the preset stub at 17.5 lines.
@@ -226,7 +222,7 @@ TEST_F(ElementDraw, Counters) {
     EXPECT_THAT(d.texts, ElementsAre(Text{160, 30, "CTU"}, Text{104, 15, " Z1"},
                                      Text{200, 15, "0:2"}, Text{24, 255, " 5"}, Text{24, 270, ""}));
 
-    auto upDown = operation(cpu, "ZVR Z2 VW4");
+    auto upDown = test::instruction(cpu, "ZVR Z2 VW4");
     draw(CounterKOPE(4, upDown.get(), {}));
     // Three leads, a box from 2 to 26 lines, the preset stub at 24.5 lines.
     EXPECT_THAT(d.lines,
@@ -240,7 +236,7 @@ TEST_F(ElementDraw, Counters) {
 
 TEST_F(ElementDraw, HalfLinesAreCutAfterTheOffset) {
     // At y = 1, 1 + 52.5 is cut to 53: the fraction is dropped from the sum, not the offset.
-    auto op = operation(cpu, "= A0.0");
+    auto op = test::instruction(cpu, "= A0.0");
     d.clear();
     SpuleKOPE(op.get(), {}).draw(d, 0, 1);
     EXPECT_EQ(d.lines[1], (Line{16, 53, 20, 46}));
