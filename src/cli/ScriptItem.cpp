@@ -53,15 +53,12 @@ struct Width {
     const char* name;
     std::uint8_t read;
     std::uint8_t write;
-    std::uint32_t mask;
 };
 
 constexpr Width widths[] = {
-    {'I', "bit", ReadBit, WriteBit, 0x1},
-    {'B', "byte", ReadByte, WriteByte, 0xFF},
-    {'W', "word", ReadWord, WriteWord, 0xFFFF},
-    {'D', "double word", ReadLong, WriteLong, 0xFFFFFFFF},
-    {'R', "real", ReadLong, WriteLong, 0xFFFFFFFF},
+    {'I', "bit", ReadBit, WriteBit},    {'B', "byte", ReadByte, WriteByte},
+    {'W', "word", ReadWord, WriteWord}, {'D', "double word", ReadLong, WriteLong},
+    {'R', "real", ReadLong, WriteLong},
 };
 
 const Width* widthOf(char letter) {
