@@ -75,6 +75,10 @@ InstrNode* nodeAt(Network* net, std::size_t index) {
     return node;
 }
 
+// The pair a fast network's start step reads its top through.
+constexpr std::uint8_t startPair = CompiledProgram::storedTo(CompiledProgram::AreaStack);
+constexpr std::uint8_t one = 1;
+
 // Truth tables of the contacts: the new top for (top, condition) at bit 2 * top + condition.
 std::uint16_t contactTable(InlineKind kind, bool negated) {
     switch (kind) {
@@ -158,9 +162,16 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
             n.mostlyCalls = called * 2 > n.count;
             if (n.standsAlone) standing_.push_back(static_cast<std::uint32_t>(networks_.size()));
             networks_.push_back(n);
+            // A network that runs fast starts with a bit step, so that the loop runs on
+            // through it: it stores the top the network before ended with and takes the top a
+            // network starts with (entry 0, or 1 in a segment or a subroutine) as an LD
+            // would. Its entry gets that 1 when the next step, or a call, stores the top.
             Step& start = steps_[n.start];
-            start.x = n.walked || n.mostlyCalls;
-            start = start.withEntry(n.count);
+            if (n.walked || n.mostlyCalls)
+                start = Step{Start, start.depth, 1}.withEntry(n.count);
+            else
+                start =
+                    Step{Bit, start.depth, startPair, 1, 0, contactTable(InlineKind::Load, false)};
             ended = fits ? depth : 0;
         }
         compiled.endStep = static_cast<std::uint32_t>(steps_.size());
@@ -384,7 +395,8 @@ void CompiledProgram::run(CPU& cpu, Block& block, const CompiledBlock& compiled)
                 cpu.nodesThisScan += net.count;
                 end = NetworkEnd::Next;
             }
-        } else if (cpu.scrState == 0 || net.mostlyCalls || net.walked) {
+        } else if (cpu.scrState == 0 || net.mostlyCalls || net.walked ||
+                   cpu.nodesThisScan + nodesFrom(compiled, n) > CPU::maxNodesPerScan) {
             end = cpu.runNodes(block, *net.source, net.source->instructions.get());
         } else {
             n = fastRun(cpu, block, compiled, n);
@@ -430,24 +442,44 @@ const Step* runWords(const Step* s, const std::uint8_t* const* reads, std::uint8
 
 } // namespace
 
-// From the start of network n on, while nothing asks for the walk. The CPU's stack pointer,
-// stack entries and node count are current whenever this calls out or returns; in between
-// the top lives in `t`, `base` is the entry the steps' depths count from, and `nodes` counts
-// the nodes of the scan before the current network. Returns the network the walk goes on
-// with: the block's end, or `returned` after a return.
+// From the start of network n on, while nothing asks for the walk; the rest of the block
+// fits under the scan's node limit. The CPU's stack pointer, stack entries and node count
+// are current whenever this calls out or returns; in between the top lives in `t` and
+// `base` is the entry the steps' depths count from. The loop runs on through the starts of
+// fast networks, so `n`, `first` and `nodes` (the nodes of the scan before network n) are
+// brought up to the step where it stops. Returns the network the walk goes on with: the
+// block's end, or `returned` after a return.
 std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
                                        std::uint32_t n) const {
     const std::uint8_t** const reads = reads_.data();
     std::uint8_t* const* const stores = stores_.data();
     std::int32_t* const stack = cpu.stack.data();
-    int startDepth = cpu.stackPointer; // where every network starts: 0, 1 or 2
-    std::int32_t* base = stack + startDepth;
+    const Step* const steps = steps_.data();
+    // Where every network starts: 0, 1 or 2.
+    auto startAt = [&](int depth) {
+        reads[startPair] = depth ? &one : bytesOf(stack);
+        return stack + depth;
+    };
+    std::int32_t* base = startAt(cpu.stackPointer);
     reads[AreaStack] = bytesOf(base);
     unsigned t = *base != 0;
     std::int64_t nodes = cpu.nodesThisScan;
-    std::int64_t count = networks_[n].count; // the current network's nodes
-    const Step* s = steps_.data() + networks_[n].start + 1;
+    const Step* s = steps + networks_[n].start + 1;
     const Step* first = s; // the current network's first node
+    auto catchUp = [&](const Step* at) {
+        const auto pos = static_cast<std::uint32_t>(at - steps);
+        if (n + 1 >= compiled.end || networks_[n + 1].start > pos) return;
+        const auto from = networks_.begin() + n + 1, to = networks_.begin() + compiled.end;
+        const auto m = static_cast<std::uint32_t>(
+            std::upper_bound(
+                from, to, pos,
+                [](std::uint32_t p, const CompiledNetwork& c) { return p < c.start; }) -
+            networks_.begin() - 1);
+        // Every network is its start step and a step per node.
+        nodes += std::int64_t{networks_[m].start} - networks_[n].start - (m - n);
+        n = m;
+        first = steps + networks_[m].start + 1;
+    };
     auto leave = [&](int depth, std::int64_t passed) {
         const auto sp = static_cast<int>(base - stack) + depth;
         stack[sp] = static_cast<std::int32_t>(t);
@@ -475,8 +507,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                     t = (s->j >> (bit + 2 * t)) & 1;
                 } while ((++s)->code == Bit);
             ran:
-                // Most runs end where the next network starts: straight on, and back.
-                if (s->code == Start) goto start;
+                if (s->code == Bit) goto bits;
                 --s;
                 break;
             case Word1:
@@ -489,34 +520,13 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 s = runWords<4, Word4>(s, reads, stores, base, t);
                 goto ran;
             case Start:
-            start:
-                // The network before ends; nothing but a call changes what makes a
-                // network run fast, apart from the node limit.
-                base[s->depth] = static_cast<std::int32_t>(t);
-                nodes += count;
-                count = s->entry();
-                ++n;
-                if (s->x || nodes + count > CPU::maxNodesPerScan) {
-                    leave(s->depth, 0);
-                    return n;
-                }
-                // As CPU::startNetwork: a segment's and a subroutine's entries hold 1.
-                base = stack + startDepth;
-                if (startDepth) {
-                    stack[1] = 1;
-                    t = 1;
-                } else {
-                    t = stack[0] != 0;
-                }
-                reads[AreaStack] = bytesOf(base);
-                first = s + 1;
-                if (first->code == Bit) {
-                    s = first;
-                    goto bits;
-                }
-                break;
+                // A network the walk runs.
+                catchUp(s);
+                leave(s->depth, 0);
+                return n;
             case End:
-                leave(s->depth, count);
+                catchUp(s);
+                leave(s->depth, networks_[n].count);
                 return compiled.end;
             case Set:
                 stores[storedTo(s->x)][s->i] |= static_cast<std::uint8_t>(s->y & (0u - t));
@@ -535,6 +545,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
             case Skip:
                 break;
             case Call: {
+                catchUp(s);
                 const std::int64_t passed = (s - first) + 1;
                 leave(s->depth, passed);
                 calling = s;
@@ -543,19 +554,20 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 if (cpu.blockMode == CPU::blockReturning) return returned;
                 if (cpu.jumpLabel != CPU::noJump) return compiled.first;
                 // A call may have run a subroutine, opened a segment, started a 1 ms timer
-                // or moved the stack.
+                // or moved the stack; the loop goes on only where the networks after it start
+                // as this one did.
                 nodes = cpu.nodesThisScan - passed;
-                startDepth = cpu.networkStartDepth();
-                const int now = cpu.stackPointer - s->depth;
-                if (now < 0 || now > 2 || cpu.scrState == 0 || cpu.fastTimersRunning() ||
-                    nodes + count > CPU::maxNodesPerScan) {
+                const int startDepth = cpu.networkStartDepth();
+                if (cpu.stackPointer - s->depth != startDepth || cpu.scrState == 0 ||
+                    cpu.fastTimersRunning() ||
+                    nodes + nodesFrom(compiled, n) > CPU::maxNodesPerScan) {
                     Network* net = networks_[n].source;
                     const NetworkEnd end =
                         cpu.runNodes(block, *net, nodeAt(net, static_cast<std::size_t>(passed)));
                     if (end == NetworkEnd::Return) return returned;
                     return end == NetworkEnd::Restart ? compiled.first : n + 1;
                 }
-                base = stack + now;
+                base = startAt(startDepth);
                 reads[AreaStack] = bytesOf(base);
                 t = stack[cpu.stackPointer] != 0;
                 break;

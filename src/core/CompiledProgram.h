@@ -23,8 +23,9 @@ struct InlineForm;
 // network starts; steps that cannot overflow or underflow the stack need no test when they
 // run. A network whose depths could leave the stack, a network mostly of called operations,
 // and any network while a 1 ms timer runs (it advances before every node), a label is searched
-// or the scan's node limit could be reached inside it, is walked node by node by the CPU
-// itself, as is the rest of a network after a called operation that changed one of these.
+// or the scan's node limit could be reached before the block ends, is walked node by node by
+// the CPU itself, as is the rest of a network after a called operation that changed one of
+// these.
 class CompiledProgram {
 public:
     // The CPU's areas are where the plain bytes of the operands lie.
@@ -45,7 +46,7 @@ public:
         Word1, // moves, additions, subtractions and comparisons of bytes, words, double words
         Word2,
         Word4,
-        Start, // a network begins: the one before ends
+        Start, // a network the walk runs begins: the one before ends
         End,   // the block ends
         Set,
         Reset,
@@ -88,7 +89,9 @@ public:
     //          2 * less + equal), i in's byte, j out's byte
     //   Set, Reset: x area, y mask, i byte
     //   Edges, Call: i | j << 16 is the entry in memories_ or calls_
-    //   Start, End: depth is where the network before ended
+    //   Start, End: depth is where the network before ended. A network that runs fast
+    //          starts with a bit step instead, reading its top through the pair
+    //          storedTo(AreaStack), which no coil uses.
     struct Step {
         Code code = Skip;
         std::uint8_t depth = 0;
@@ -127,6 +130,10 @@ private:
     void run(CPU& cpu, Block& block, const CompiledBlock& compiled) const;
     std::uint32_t fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
                           std::uint32_t n) const;
+    // The nodes of network n and the networks after it in its block.
+    std::int64_t nodesFrom(const CompiledBlock& compiled, std::uint32_t n) const noexcept {
+        return std::int64_t{compiled.endStep} - networks_[n].start - (compiled.end - n);
+    }
     Step compile(Places& places, Operation* op, int& depth, bool& fits);
     Step wordStep(Places& places, const InlineForm& form, Operation* op, int& depth, bool& fits);
     Step call(Operation* op, int depth);
