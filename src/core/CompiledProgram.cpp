@@ -468,13 +468,19 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
     const Step* first = s; // the current network's first node
     auto catchUp = [&](const Step* at) {
         const auto pos = static_cast<std::uint32_t>(at - steps);
-        if (n + 1 >= compiled.end || networks_[n + 1].start > pos) return;
-        const auto from = networks_.begin() + n + 1, to = networks_.begin() + compiled.end;
-        const auto m = static_cast<std::uint32_t>(
-            std::upper_bound(
-                from, to, pos,
-                [](std::uint32_t p, const CompiledNetwork& c) { return p < c.start; }) -
-            networks_.begin() - 1);
+        auto started = [&](std::uint32_t k) {
+            return k < compiled.end && networks_[k].start <= pos;
+        };
+        // Mostly the next network or one soon after it, as between calls: a few looks first.
+        std::uint32_t m = n;
+        for (int look = 0; look < 4 && started(m + 1); ++look)
+            ++m;
+        if (started(m + 1))
+            m = static_cast<std::uint32_t>(
+                std::upper_bound(
+                    networks_.begin() + m + 1, networks_.begin() + compiled.end, pos,
+                    [](std::uint32_t p, const CompiledNetwork& c) { return p < c.start; }) -
+                networks_.begin() - 1);
         // Every network is its start step and a step per node.
         nodes += std::int64_t{networks_[m].start} - networks_[n].start - (m - n);
         n = m;
