@@ -75,9 +75,12 @@ InstrNode* nodeAt(Network* net, std::size_t index) {
     return node;
 }
 
-// The pair a fast network's start step reads its top through.
+// The pairs a fast network's start step reads its top through, two that no coil uses: entry 0
+// (or a 1 in a segment or a subroutine), and 0 (or that 1) to or with the top, for a network
+// after one that ended at depth 0, whose top is entry 0: no read of the entry just stored.
 constexpr std::uint8_t startPair = CompiledProgram::storedTo(CompiledProgram::AreaStack);
-constexpr std::uint8_t one = 1;
+constexpr std::uint8_t startOnTopPair = CompiledProgram::storedTo(CompiledProgram::AreaConstants);
+constexpr std::uint8_t zero = 0, one = 1;
 
 // Truth tables of the contacts: the new top for (top, condition) at bit 2 * top + condition.
 std::uint16_t contactTable(InlineKind kind, bool negated) {
@@ -169,6 +172,8 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
             Step& start = steps_[n.start];
             if (n.walked || n.mostlyCalls)
                 start = Step{Start, start.depth, 1}.withEntry(n.count);
+            else if (start.depth == 0)
+                start = Step{Bit, 0, startOnTopPair, 1, 0, contactTable(InlineKind::Or, false)};
             else
                 start =
                     Step{Bit, start.depth, startPair, 1, 0, contactTable(InlineKind::Load, false)};
@@ -458,6 +463,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
     // Where every network starts: 0, 1 or 2.
     auto startAt = [&](int depth) {
         reads[startPair] = depth ? &one : bytesOf(stack);
+        reads[startOnTopPair] = depth ? &one : &zero;
         return stack + depth;
     };
     std::int32_t* base = startAt(cpu.stackPointer);
