@@ -460,7 +460,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
     std::uint8_t* const* const stores = stores_.data();
     std::int32_t* const stack = cpu.stack.data();
     const Step* const steps = steps_.data();
-    // Where every network starts: 0, 1 or 2.
+    // The entry every network starts from (0, 1 or 2), and the tops its start step reads.
     auto startAt = [&](int depth) {
         reads[startPair] = depth ? &one : bytesOf(stack);
         reads[startOnTopPair] = depth ? &one : &zero;

@@ -112,7 +112,7 @@ public:
 private:
     struct CompiledNetwork {
         Network* source;
-        std::uint32_t start;           // its Start step; its nodes' steps follow
+        std::uint32_t start;           // its start step; its nodes' steps follow
         std::uint32_t count : 29;      // its nodes
         std::uint32_t standsAlone : 1; // holds a label or a segment end
         std::uint32_t walked : 1;      // its depths could leave the stack
