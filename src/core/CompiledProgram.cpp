@@ -169,14 +169,17 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
             // through it: it stores the top the network before ended with and takes the top a
             // network starts with (entry 0, or 1 in a segment or a subroutine) as an LD
             // would. Its entry gets that 1 when the next step, or a call, stores the top.
+            // Networks the walk runs keep the Start step, which leaves the loop.
             Step& start = steps_[n.start];
-            if (n.walked || n.mostlyCalls)
-                start = Step{Start, start.depth, 1}.withEntry(n.count);
-            else if (start.depth == 0)
-                start = Step{Bit, 0, startOnTopPair, 1, 0, contactTable(InlineKind::Or, false)};
-            else
-                start =
-                    Step{Bit, start.depth, startPair, 1, 0, contactTable(InlineKind::Load, false)};
+            if (!n.walked && !n.mostlyCalls) {
+                const bool onTop = start.depth == 0;
+                start = Step{Bit,
+                             start.depth,
+                             onTop ? startOnTopPair : startPair,
+                             1,
+                             0,
+                             contactTable(onTop ? InlineKind::Or : InlineKind::Load, false)};
+            }
             ended = fits ? depth : 0;
         }
         compiled.endStep = static_cast<std::uint32_t>(steps_.size());
@@ -388,10 +391,7 @@ void CompiledProgram::run(CPU& cpu, Block& block, const CompiledBlock& compiled)
                 const auto found = std::lower_bound(standing_.begin(), standing_.end(), n);
                 const std::uint32_t next =
                     found == standing_.end() ? compiled.end : std::min(*found, compiled.end);
-                const std::uint32_t to =
-                    next == compiled.end ? compiled.endStep : networks_[next].start;
-                // Every network is its Start step and a step per node.
-                const std::int64_t passed = std::int64_t{to} - net.start - (next - n);
+                const std::int64_t passed = nodesBetween(compiled, n, next);
                 if (cpu.nodesThisScan + passed <= CPU::maxNodesPerScan) {
                     cpu.nodesThisScan += passed;
                     n = next;
@@ -401,7 +401,8 @@ void CompiledProgram::run(CPU& cpu, Block& block, const CompiledBlock& compiled)
                 end = NetworkEnd::Next;
             }
         } else if (cpu.scrState == 0 || net.mostlyCalls || net.walked ||
-                   cpu.nodesThisScan + nodesFrom(compiled, n) > CPU::maxNodesPerScan) {
+                   cpu.nodesThisScan + nodesBetween(compiled, n, compiled.end) >
+                       CPU::maxNodesPerScan) {
             end = cpu.runNodes(block, *net.source, net.source->instructions.get());
         } else {
             n = fastRun(cpu, block, compiled, n);
@@ -461,13 +462,14 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
     std::int32_t* const stack = cpu.stack.data();
     const Step* const steps = steps_.data();
     // The entry every network starts from (0, 1 or 2), and the tops its start step reads.
+    std::int32_t* base = nullptr;
     auto startAt = [&](int depth) {
+        base = stack + depth;
+        reads[AreaStack] = bytesOf(base);
         reads[startPair] = depth ? &one : bytesOf(stack);
         reads[startOnTopPair] = depth ? &one : &zero;
-        return stack + depth;
     };
-    std::int32_t* base = startAt(cpu.stackPointer);
-    reads[AreaStack] = bytesOf(base);
+    startAt(cpu.stackPointer);
     unsigned t = *base != 0;
     std::int64_t nodes = cpu.nodesThisScan;
     const Step* s = steps + networks_[n].start + 1;
@@ -487,8 +489,7 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                     networks_.begin() + m + 1, networks_.begin() + compiled.end, pos,
                     [](std::uint32_t p, const CompiledNetwork& c) { return p < c.start; }) -
                 networks_.begin() - 1);
-        // Every network is its start step and a step per node.
-        nodes += std::int64_t{networks_[m].start} - networks_[n].start - (m - n);
+        nodes += nodesBetween(compiled, n, m);
         n = m;
         first = steps + networks_[m].start + 1;
     };
@@ -572,15 +573,14 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 const int startDepth = cpu.networkStartDepth();
                 if (cpu.stackPointer - s->depth != startDepth || cpu.scrState == 0 ||
                     cpu.fastTimersRunning() ||
-                    nodes + nodesFrom(compiled, n) > CPU::maxNodesPerScan) {
+                    nodes + nodesBetween(compiled, n, compiled.end) > CPU::maxNodesPerScan) {
                     Network* net = networks_[n].source;
                     const NetworkEnd end =
                         cpu.runNodes(block, *net, nodeAt(net, static_cast<std::size_t>(passed)));
                     if (end == NetworkEnd::Return) return returned;
                     return end == NetworkEnd::Restart ? compiled.first : n + 1;
                 }
-                base = startAt(startDepth);
-                reads[AreaStack] = bytesOf(base);
+                startAt(startDepth);
                 t = stack[cpu.stackPointer] != 0;
                 break;
             }

@@ -90,8 +90,8 @@ public:
     //   Set, Reset: x area, y mask, i byte
     //   Edges, Call: i | j << 16 is the entry in memories_ or calls_
     //   Start, End: depth is where the network before ended. A network that runs fast
-    //          starts with a bit step instead, reading its top through the pair
-    //          storedTo(AreaStack), which no coil uses.
+    //          starts with a bit step instead, reading its top through a pair no coil uses,
+    //          storedTo(AreaStack) or storedTo(AreaConstants).
     struct Step {
         Code code = Skip;
         std::uint8_t depth = 0;
@@ -130,9 +130,12 @@ private:
     void run(CPU& cpu, Block& block, const CompiledBlock& compiled) const;
     std::uint32_t fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
                           std::uint32_t n) const;
-    // The nodes of network n and the networks after it in its block.
-    std::int64_t nodesFrom(const CompiledBlock& compiled, std::uint32_t n) const noexcept {
-        return std::int64_t{compiled.endStep} - networks_[n].start - (compiled.end - n);
+    // The nodes of networks from to to - 1 of a block (to may be its end): every network is
+    // its start step and a step per node.
+    std::int64_t nodesBetween(const CompiledBlock& compiled, std::uint32_t from,
+                              std::uint32_t to) const noexcept {
+        const std::uint32_t last = to == compiled.end ? compiled.endStep : networks_[to].start;
+        return std::int64_t{last} - networks_[from].start - (to - from);
     }
     Step compile(Places& places, Operation* op, int& depth, bool& fits);
     Step wordStep(Places& places, const InlineForm& form, Operation* op, int& depth, bool& fits);
