@@ -82,27 +82,29 @@ constexpr std::uint8_t startPair = CompiledProgram::storedTo(CompiledProgram::Ar
 constexpr std::uint8_t startOnTopPair = CompiledProgram::storedTo(CompiledProgram::AreaConstants);
 constexpr std::uint8_t zero = 0, one = 1;
 
-// Truth tables of the contacts: the new top for (top, condition) at bit 2 * top + condition.
-std::uint16_t contactTable(InlineKind kind, bool negated) {
+using Truth = CompiledProgram::Truth;
+using Relation = CompiledProgram::Relation;
+
+// The truth table of a contact, or of a comparison's combination with the top.
+std::uint8_t contactTable(InlineKind kind, bool negated) {
     switch (kind) {
     case InlineKind::Load:
-        return negated ? 0x5 : 0xA;
+        return negated ? Truth::notBit : Truth::bit;
     case InlineKind::And:
-        return negated ? 0x4 : 0x8;
+        return negated ? Truth::andNot : Truth::andBit;
     default:
-        return negated ? 0xD : 0xE;
+        return negated ? Truth::orNot : Truth::orBit;
     }
 }
 
-// The condition for (in < out, in == out) at bit 2 * less + equal.
 std::uint8_t relationTable(InlineRelation relation) {
     switch (relation) {
     case InlineRelation::Equal:
-        return 0x2;
+        return Relation::equal;
     case InlineRelation::GreaterEqual:
-        return 0x3;
+        return Relation::greaterEqual;
     default:
-        return 0x6;
+        return Relation::lessEqual;
     }
 }
 
@@ -201,9 +203,10 @@ CompiledProgram::CompiledProgram(CPU& cpu, Block* program) : source_(program) {
     // Contacts, stack steps and comparisons store to the scratch bytes at their own place.
     std::size_t scratch = 4;
     for (const Step& step : steps_) {
-        if (step.code == Bit && step.x < 8) scratch = std::max<std::size_t>(scratch, step.i + 1u);
-        if (step.code >= Word1 && step.code <= Word4 && (step.x >> 6) == 0)
-            scratch = std::max<std::size_t>(scratch, step.j + 4u);
+        if (step.code == Bit && step.pair() < 8)
+            scratch = std::max<std::size_t>(scratch, step.byte() + 1u);
+        if (step.code >= Word1 && step.code <= Word4 && step.kind() == Compare)
+            scratch = std::max<std::size_t>(scratch, step.outByte() + 4u);
     }
     scratch_.assign(scratch, 0);
     for (std::size_t a = 0; a < fields.size(); ++a)
@@ -280,7 +283,7 @@ Step CompiledProgram::compile(Places& places, Operation* op, int& depth, bool& f
         return step(Bit, area, form.mask, index, contactTable(form.kind, form.negated));
     case InlineKind::Assign:
         if (!onByte) break;
-        return step(Bit, storedTo(area), form.mask, index, 0xC);
+        return step(Bit, storedTo(area), form.mask, index, Truth::keepTop);
     case InlineKind::Set:
         if (!onByte) break;
         return step(Set, area, form.mask, index);
@@ -288,22 +291,22 @@ Step CompiledProgram::compile(Places& places, Operation* op, int& depth, bool& f
         if (!onByte) break;
         return step(Reset, area, form.mask, index);
     case InlineKind::Not:
-        return onStack(0x3, 0);
+        return onStack(Truth::notTop, 0);
     case InlineKind::OrLoad:
         moves(1, -1);
-        return onStack(0xE, 1);
+        return onStack(Truth::orBit, 1);
     case InlineKind::AndLoad:
         moves(1, -1);
-        return onStack(0x8, 1);
+        return onStack(Truth::andBit, 1);
     case InlineKind::Push:
         moves(0, 1);
-        return onStack(0xC, 0);
+        return onStack(Truth::keepTop, 0);
     case InlineKind::Read:
         moves(1, 0);
-        return onStack(0xA, 1);
+        return onStack(Truth::bit, 1);
     case InlineKind::Pop:
         moves(1, -1);
-        return onStack(0xA, 1);
+        return onStack(Truth::bit, 1);
     case InlineKind::RisingEdge:
     case InlineKind::FallingEdge: {
         if (!form.memory) break;
@@ -331,35 +334,36 @@ Step CompiledProgram::wordStep(Places& places, const InlineForm& form, Operation
     std::uint16_t inIndex = 0, outIndex = 0;
     if (!place(form.in, in, inIndex) || !place(form.out, out, outIndex)) return call(op, depth);
     const Code code = form.width == 1 ? Word1 : form.width == 2 ? Word2 : Word4;
-    std::uint8_t kind = 0;
-    std::uint8_t tables = 0xC; // a box leaves the top as it is
+    WordKind kind = Compare;
+    std::uint8_t tables = Truth::keepTop; // a box leaves the top as it is
     switch (form.kind) {
     case InlineKind::Move:
-        kind = 1;
+        kind = Move;
         break;
     case InlineKind::Add:
-        kind = 2;
+        kind = Add;
         break;
     case InlineKind::Subtract:
-        kind = 3;
+        kind = Subtract;
         break;
     case InlineKind::Load:
     case InlineKind::And:
     case InlineKind::Or:
         if (form.relation == InlineRelation::None) return call(op, depth);
         tables = static_cast<std::uint8_t>(contactTable(form.kind, form.negated) |
-                                           relationTable(form.relation) << 4);
+                                           relationTable(form.relation) << Step::relationsAt);
         break;
     default:
         return call(op, depth);
     }
-    const auto x = static_cast<std::uint8_t>(in | out << 3 | kind << 6);
-    const Step s{code, static_cast<std::uint8_t>(depth), x, tables, inIndex, outIndex};
+    const Step s{
+        code,    static_cast<std::uint8_t>(depth), Step::wordFields(in, out, kind), tables, inIndex,
+        outIndex};
     if (form.kind == InlineKind::Load) moveDepth(depth, fits, 0, 1);
     return s;
 }
 
-bool CompiledProgram::execute(CPU& cpu, Block& block) const {
+bool CompiledProgram::execute(CPU& cpu, Block& block) {
     auto found = std::lower_bound(blocks_.begin(), blocks_.end(), &block,
                                   [](const CompiledBlock& b, const Block* key) {
                                       return std::less<const Block*>()(b.source, key);
@@ -372,7 +376,7 @@ bool CompiledProgram::execute(CPU& cpu, Block& block) const {
 }
 
 // The block walk, network by network, handing every network that may run fast to fastRun.
-void CompiledProgram::run(CPU& cpu, Block& block, const CompiledBlock& compiled) const {
+void CompiledProgram::run(CPU& cpu, Block& block, const CompiledBlock& compiled) {
     std::uint32_t n = compiled.first;
     while (n < compiled.end) {
         const CompiledNetwork& net = networks_[n];
@@ -425,15 +429,17 @@ unsigned runWord(const Step& s, const std::uint8_t* const* reads, std::uint8_t* 
                  std::int32_t* base, unsigned t) {
     base[s.depth] = static_cast<std::int32_t>(t);
     const unsigned x = s.x;
-    const std::uint32_t a = loadBig<Bytes>(reads[x & 7] + s.i);
-    const std::uint32_t b = loadBig<Bytes>(reads[(x >> 3) & 7] + s.j);
+    const std::uint32_t a = loadBig<Bytes>(reads[Step::inAreaOf(x)] + s.inByte());
+    const std::uint32_t b = loadBig<Bytes>(reads[Step::outAreaOf(x)] + s.outByte());
     const unsigned less = ordered<Bytes>(a) < ordered<Bytes>(b);
-    const unsigned condition = (s.y >> (4 + 2 * less + unsigned{a == b})) & 1;
-    const std::uint32_t negate = subtracts[x >> 6];
-    const std::uint32_t result = (b & startsFromOut[x >> 6]) + ((a ^ negate) - negate);
+    const unsigned condition =
+        (s.tables() >> (Step::relationsAt + 2 * less + unsigned{a == b})) & 1;
+    const std::uint32_t negate = subtracts[Step::kindOf(x)];
+    const std::uint32_t result = (b & startsFromOut[Step::kindOf(x)]) + ((a ^ negate) - negate);
     // While the top is 0 a box stores out as it was.
-    storeBig<Bytes>(stores[x >> 3] + s.j, b ^ ((result ^ b) & (0u - t)));
-    return (s.y >> (condition + 2 * t)) & 1;
+    storeBig<Bytes>(stores[Step::storePairOf(x)] + s.outByte(), b ^ ((result ^ b) & (0u - t)));
+    // condition + 2 * t is below relationsAt: the contact's table.
+    return (s.tables() >> (condition + 2 * t)) & 1;
 }
 
 // A run of word steps of one width; returns the step after it.
@@ -456,7 +462,7 @@ const Step* runWords(const Step* s, const std::uint8_t* const* reads, std::uint8
 // brought up to the step where it stops. Returns the network the walk goes on with: the
 // block's end, or `returned` after a return.
 std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
-                                       std::uint32_t n) const {
+                                       std::uint32_t n) {
     const std::uint8_t** const reads = reads_.data();
     std::uint8_t* const* const stores = stores_.data();
     std::int32_t* const stack = cpu.stack.data();
@@ -510,14 +516,15 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 // so a random mix of them leaves the processor nothing to mispredict.
                 do {
                     base[s->depth] = static_cast<std::int32_t>(t);
-                    const std::uint32_t old = reads[s->x][s->i];
-                    const std::uint32_t mask = s->y;
+                    const std::uint32_t old = reads[s->pair()][s->byte()];
+                    const std::uint32_t mask = s->mask();
                     // The carry of adding 255 to the masked byte: no flag to read.
                     const std::uint32_t bit = ((old & mask) + 255u) >> 8;
                     // A contact's store goes to the scratch bytes, so that no later read of
                     // its byte waits for it.
-                    stores[s->x][s->i] = static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & mask));
-                    t = (s->j >> (bit + 2 * t)) & 1;
+                    stores[s->pair()][s->byte()] =
+                        static_cast<std::uint8_t>(old ^ ((old ^ (0u - t)) & mask));
+                    t = (s->truth() >> (bit + 2 * t)) & 1;
                 } while ((++s)->code == Bit);
             ran:
                 if (s->code == Bit) goto bits;
@@ -542,10 +549,12 @@ std::uint32_t CompiledProgram::fastRun(CPU& cpu, Block& block, const CompiledBlo
                 leave(s->depth, networks_[n].count);
                 return compiled.end;
             case Set:
-                stores[storedTo(s->x)][s->i] |= static_cast<std::uint8_t>(s->y & (0u - t));
+                stores[storedTo(s->pair())][s->byte()] |=
+                    static_cast<std::uint8_t>(s->mask() & (0u - t));
                 break;
             case Reset:
-                stores[storedTo(s->x)][s->i] &= static_cast<std::uint8_t>(~(s->y & (0u - t)));
+                stores[storedTo(s->pair())][s->byte()] &=
+                    static_cast<std::uint8_t>(~(s->mask() & (0u - t)));
                 break;
             case RisingEdge:
             case FallingEdge: {

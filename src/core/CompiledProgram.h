@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/CPU.h"
@@ -37,9 +38,13 @@ public:
 
     const Block* source() const noexcept { return source_; }
     // Runs the block as the block walk does; false if the block is not part of the program.
-    bool execute(CPU& cpu, Block& block) const;
+    // Not const: it points the stack's read entries at the current network's base.
+    bool execute(CPU& cpu, Block& block);
     // Bytes held by the compiled form.
     std::size_t bytes() const noexcept;
+    // The steps, one a line, block by block, with their fields named: what a reader needs
+    // to see what the install made of a program.
+    std::string listing() const;
 
     enum Code : std::uint8_t {
         Bit,   // contacts, coils, NOT and the stack steps: one branch-free step
@@ -74,6 +79,27 @@ public:
     static constexpr int storeCount = 32;
     static constexpr std::uint8_t storedTo(std::uint8_t area) { return 8 + area; }
 
+    // A word step's kind: what it makes of (in, out).
+    enum WordKind : std::uint8_t { Compare, Move, Add, Subtract };
+
+    // Truth tables of the bit steps: the new top for (top, bit) at bit 2 * top + bit.
+    struct Truth {
+        static constexpr std::uint8_t bit = 0xA;     // LD, and LRD and LPP of the entry below
+        static constexpr std::uint8_t notBit = 0x5;  // LDN
+        static constexpr std::uint8_t andBit = 0x8;  // U, and ULD with the entry below
+        static constexpr std::uint8_t andNot = 0x4;  // UN
+        static constexpr std::uint8_t orBit = 0xE;   // O, and OLD with the entry below
+        static constexpr std::uint8_t orNot = 0xD;   // ON
+        static constexpr std::uint8_t keepTop = 0xC; // coils, LPS and boxes: the top stays
+        static constexpr std::uint8_t notTop = 0x3;  // NOT
+    };
+    // The comparisons' conditions for (in < out, in == out) at bit 2 * less + equal.
+    struct Relation {
+        static constexpr std::uint8_t equal = 0x2;
+        static constexpr std::uint8_t greaterEqual = 0x3;
+        static constexpr std::uint8_t lessEqual = 0x6;
+    };
+
     // Eight bytes. `depth` is the stack entry, above the network's base, that holds the top
     // before the step: the step writes the top there first, so that every entry below the
     // top is current whatever the step does to the depth.
@@ -100,6 +126,38 @@ public:
         std::uint16_t i = 0;
         std::uint16_t j = 0;
 
+        // The fields as the loop reads them, widened once (narrow results cost the loop
+        // extra instructions).
+        // Bit, Set and Reset: the pair of tables read and stored through, the bit's mask,
+        // the byte, the truth table.
+        unsigned pair() const noexcept { return x; }
+        unsigned mask() const noexcept { return y; }
+        unsigned byte() const noexcept { return i; }
+        unsigned truth() const noexcept { return j; }
+        // Word steps: in's and out's areas and bytes, the area stored to, the kind
+        // (a WordKind), the contact's truth table in bits 0-3 of tables() and the relation's
+        // conditions from bit relationsAt on, so that the loop shifts the byte once for
+        // either.
+        unsigned inArea() const noexcept { return inAreaOf(x); }
+        unsigned outArea() const noexcept { return outAreaOf(x); }
+        unsigned storePair() const noexcept { return storePairOf(x); }
+        unsigned kind() const noexcept { return kindOf(x); }
+        // The same from x read once into a register, as the loop reads it.
+        static constexpr unsigned inAreaOf(unsigned x) noexcept { return x & 7; }
+        static constexpr unsigned outAreaOf(unsigned x) noexcept { return (x >> 3) & 7; }
+        static constexpr unsigned storePairOf(unsigned x) noexcept { return x >> 3; }
+        static constexpr unsigned kindOf(unsigned x) noexcept { return x >> 6; }
+        unsigned inByte() const noexcept { return i; }
+        unsigned outByte() const noexcept { return j; }
+        static constexpr unsigned relationsAt = 4;
+        unsigned tables() const noexcept { return y; }
+        unsigned contactTruth() const noexcept { return unsigned{y} & 0xF; }
+        unsigned relations() const noexcept { return unsigned{y} >> relationsAt; }
+        static constexpr std::uint8_t wordFields(std::uint8_t in, std::uint8_t out,
+                                                 WordKind kind) noexcept {
+            return static_cast<std::uint8_t>(in | out << 3 | kind << 6);
+        }
+        // Edges and calls: the entry in memories_ or calls_.
         std::uint32_t entry() const noexcept { return i | std::uint32_t{j} << 16; }
         Step withEntry(std::uint32_t e) const noexcept {
             Step s = *this;
@@ -127,9 +185,8 @@ private:
     };
     struct Places; // where the bytes of each area lie
 
-    void run(CPU& cpu, Block& block, const CompiledBlock& compiled) const;
-    std::uint32_t fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled,
-                          std::uint32_t n) const;
+    void run(CPU& cpu, Block& block, const CompiledBlock& compiled);
+    std::uint32_t fastRun(CPU& cpu, Block& block, const CompiledBlock& compiled, std::uint32_t n);
     // The nodes of networks from to to - 1 of a block (to may be its end): every network is
     // its start step and a step per node.
     std::int64_t nodesBetween(const CompiledBlock& compiled, std::uint32_t from,
@@ -146,9 +203,9 @@ private:
     // What the steps read and store through; the stack's entry moves with every network.
     // Twice over: a bit step's x is its area, or storedTo(area) for a coil, and indexes both
     // this and stores_.
-    mutable std::array<const std::uint8_t*, 2 * areaCount> reads_{};
+    std::array<const std::uint8_t*, 2 * areaCount> reads_{};
     std::array<std::uint8_t*, storeCount> stores_{};
-    mutable std::vector<std::uint8_t> scratch_; // as long as the stores into it need
+    std::vector<std::uint8_t> scratch_; // as long as the stores into it need
     std::vector<Step> steps_;
     std::vector<CompiledNetwork> networks_;
     std::vector<CompiledBlock> blocks_;   // by source address, for the lookup of a call
