@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -44,6 +43,36 @@ const char* const usage =
 
 } // namespace
 
+namespace {
+
+bool asksForHelp(const std::string& word) {
+    return word == "--help" || word == "-h";
+}
+
+int unknownCommand(const std::string& command) {
+    std::fprintf(stderr, "zoksim-cli: unknown command '%s' (see zoksim-cli --help)\n",
+                 command.c_str());
+    return zok::cli::BadUsage;
+}
+
+// `help COMMAND`, `--help COMMAND`: the page of one command, or the summary without one.
+int help(const std::vector<std::string>& words) {
+    if (words.size() > 1) {
+        std::fputs("usage: zoksim-cli help [COMMAND]\n", stderr);
+        return zok::cli::BadUsage;
+    }
+    if (words.empty()) {
+        std::fputs(usage, stdout);
+        return zok::cli::Success;
+    }
+    const char* page = zok::cli::commandHelp(words.front());
+    if (page == nullptr) return unknownCommand(words.front());
+    std::fputs(page, stdout);
+    return zok::cli::Success;
+}
+
+} // namespace
+
 static int dispatch(int argc, char** argv) {
     using namespace zok::cli;
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -53,28 +82,24 @@ static int dispatch(int argc, char** argv) {
     }
     const std::string command = args.front();
     args.erase(args.begin());
-    const auto asksForHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
-    if (command == "--help" || command == "-h" || command == "help" ||
-        std::any_of(args.begin(), args.end(), asksForHelp)) {
-        const char* own = commandHelp(command);
-        std::fputs(own ? own : usage, stdout);
-        return Success;
-    }
+    if (command == "help" || asksForHelp(command)) return help(args);
     if (command == "--version") {
         std::puts("zoksim-cli " ZOK_VERSION);
         return Success;
     }
+    // A command's help is the word right after it; anywhere else --help is an ordinary word.
+    if (!args.empty() && asksForHelp(args.front()) && commandHelp(command) != nullptr)
+        return help({command});
     if (command == "check") return checkCommand(args);
     if (command == "run") return runCommand(args);
     if (command == "ladder") return ladderCommand(args);
     if (command == "grade") return gradeCommand(args);
     if (command == "__grade-one") return gradeWorkerCommand(args);
-    std::fprintf(stderr, "zoksim-cli: unknown command '%s' (see zoksim-cli --help)\n",
-                 command.c_str());
-    return BadUsage;
+    return unknownCommand(command);
 }
 
 int main(int argc, char** argv) {
+    zok::cli::keepStandardOutputReasons();
     int code;
     try {
         code = dispatch(argc, argv);
