@@ -64,10 +64,11 @@ int followLinks(const std::string& path, std::string& real, struct stat& info, b
             return 0;
         }
         if (links == 40) return ELOOP;
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX),
-                           '\0');
+        // A link's size may read 0 (in /proc) or change under us: the longest a path can be.
+        std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(real.c_str(), target.data(), target.size());
         if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) == target.size()) return ENAMETOOLONG;
         target.resize(static_cast<std::size_t>(n));
         if (target.empty() || target[0] != '/') {
             const std::size_t slash = real.rfind('/');
