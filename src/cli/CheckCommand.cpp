@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/OutputFile.h"
 #include "core/CPU.h"
@@ -14,11 +15,11 @@
 
 namespace zok::cli {
 
-std::string withOpenReason(const std::string& message) {
+std::string openReason(const std::string& message) {
     const std::string head = "File ", tail = " not found\n";
     if (message.size() <= head.size() + tail.size() || message.rfind(head, 0) != 0 ||
         message.compare(message.size() - tail.size(), tail.size(), tail) != 0)
-        return message;
+        return {};
     // The loader's text is fixed; the reason is asked of the system once more.
     const std::string path =
         message.substr(head.size(), message.size() - head.size() - tail.size());
@@ -27,7 +28,12 @@ std::string withOpenReason(const std::string& message) {
     struct stat info {};
     if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
     if (fd >= 0) ::close(fd);
-    return error == 0 ? message : message + std::strerror(error) + "\n";
+    return error == 0 ? std::string() : std::strerror(error);
+}
+
+std::string withOpenReason(const std::string& message) {
+    const std::string reason = openReason(message);
+    return reason.empty() ? message : message + reason + "\n";
 }
 
 int reportLoadError(std::FILE* out, const std::string& program, const std::string& message) {
@@ -41,11 +47,12 @@ int reportLoadError(std::FILE* out, const std::string& program, const std::strin
 }
 
 int checkCommand(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
+    CommandLine line;
+    if (!parseCommandLine(args, {}, line) || line.operands.size() != 1) {
         std::fputs("usage: zoksim-cli check PROGRAM.awl\n", stderr);
         return BadUsage;
     }
-    const std::string& program = args.front();
+    const std::string& program = line.operands.front();
     CPU cpu;
     try {
         loadProgramFile(cpu, program);

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,10 +18,13 @@
 #include <iterator>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/FileClashes.h"
 #include "cli/OutputFile.h"
 #include "cli/RunScenario.h"
 #include "cli/TestReport.h"
@@ -71,9 +75,46 @@ Graded parseWorkerOutput(const std::string& program, const std::string& text, in
     return g;
 }
 
+// The worker's descriptor for its verdict; its standard output is the script's.
+constexpr int verdictFd = 3;
+// The worker's descriptor of the list of every program graded, each path ending in a NUL, so
+// that no script line writes over another program of the class.
+constexpr int programsFd = 4;
+
+// The list for the workers in a file of its own, at a descriptor above those a worker is given;
+// -1 when there is none (the workers then guard their own program only).
+int programList(const std::vector<std::string>& programs) {
+    const int memory = ::memfd_create("zoksim-programs", MFD_CLOEXEC);
+    if (memory < 0) return -1;
+    std::string list;
+    for (const std::string& program : programs)
+        list += program + '\0';
+    const int fd = writeAll(memory, list) == 0 ? ::fcntl(memory, F_DUPFD_CLOEXEC, 10) : -1;
+    ::close(memory);
+    return fd;
+}
+
+std::vector<std::string> readProgramList(int fd) {
+    std::vector<std::string> programs;
+    std::string text;
+    char buffer[4096];
+    // pread: the workers share the file's offset.
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+    for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos;
+         start = end + 1)
+        programs.push_back(text.substr(start, end - start));
+    return programs;
+}
+
 // Runs this executable again as a worker for one program, the script on its standard input.
 Graded gradeInProcess(const std::string& script, const std::string& scriptText,
-                      const std::string& program) {
+                      const std::string& program, const std::string& junit, int programs) {
     int in[2];
     int out[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return cannotStart(program, errno);
@@ -86,7 +127,10 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], verdictFd);
+    if (programs >= 0) posix_spawn_file_actions_adddup2(&actions, programs, programsFd);
+    // What the script prints is no verdict: dropped, however much it is.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -95,13 +139,18 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::string exe = "/proc/self/exe";
-    std::string command = "__grade-one";
-    std::string scriptArg = script;
-    std::string programArg = program;
-    char* argv[] = {exe.data(), command.data(), scriptArg.data(), programArg.data(), nullptr};
+    std::vector<std::string> words = {"/proc/self/exe", "__grade-one"};
+    // The worker learns of the report only so that no `load` or `ladder` line lands on it.
+    if (!junit.empty()) words.insert(words.end(), {"--junit", junit});
+    if (programs >= 0) words.insert(words.end(), {"--programs", std::to_string(programsFd)});
+    // A program or script whose name begins with a dash stays an operand.
+    words.insert(words.end(), {"--", script, program});
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, &attributes, argv, environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(in[0]);
@@ -131,66 +180,90 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
     return parseWorkerOutput(program, text, status);
 }
 
-bool readScript(const std::string& script, std::string& text) {
+// 0, or the reason the script could not be read.
+int readScript(const std::string& script, std::string& text) {
     if (script == "-") {
+        errno = 0;
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return !std::cin.bad();
+        return std::cin.bad() ? (errno != 0 ? errno : EIO) : 0;
     }
     std::error_code ec;
-    if (std::filesystem::is_directory(script, ec)) return false;
+    if (std::filesystem::is_directory(script, ec)) return EISDIR;
+    errno = 0;
     std::ifstream file(script, std::ios::binary);
-    if (!file.is_open()) return false;
+    if (!file.is_open()) return errno != 0 ? errno : ENOENT;
     text.assign(std::istreambuf_iterator<char>(file), {});
-    return !file.bad();
+    return file.bad() ? EIO : 0;
 }
 
-std::string oneLine(std::string text) {
+// One line whatever the text holds: a line break or another control character in a path or a
+// message is written escaped, so that every program keeps exactly one line of the list.
+std::string oneLine(std::string_view text) {
     while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    for (char& c : text)
-        if (c == '\n') c = ' ';
-    return text;
+        text.remove_suffix(1);
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            line += c;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else {
+            const char* const hex = "0123456789abcdef";
+            line += "\\x";
+            line += hex[byte >> 4];
+            line += hex[byte & 15];
+        }
+    }
+    return line;
+}
+
+// A load error's line: the system's message, and the system's reason after ": ".
+std::string loadErrorLine(const std::string& message) {
+    const std::string reason = openReason(message);
+    return "load error: " + oneLine(message) + (reason.empty() ? "" : ": " + reason);
 }
 
 } // namespace
 
 int gradeCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> positional;
-    std::string junit;
-    long jobs = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--junit") {
-            if (i + 1 == args.size() || !junit.empty() || args[i + 1].empty()) {
-                std::fputs(gradeUsage, stderr);
-                return BadUsage;
-            }
-            junit = args[++i];
-        } else if (a.rfind("-j", 0) == 0) {
-            const std::string n = a.size() > 2 ? a.substr(2) : i + 1 < args.size() ? args[++i] : "";
-            char* end = nullptr;
-            jobs = n.empty() || n[0] < '0' || n[0] > '9' ? 0 : std::strtol(n.c_str(), &end, 10);
-            if (jobs < 1 || jobs > 1024 || *end != '\0') {
-                std::fputs("zoksim-cli: -j takes a number of processes, 1..1024\n", stderr);
-                return BadUsage;
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::fputs(gradeUsage, stderr);
-            return BadUsage;
-        } else {
-            positional.push_back(a);
-        }
-    }
-    if (positional.size() < 2) {
+    CommandLine line;
+    if (!parseCommandLine(args, {"--junit", "-j"}, line) || line.operands.size() < 2) {
         std::fputs(gradeUsage, stderr);
         return BadUsage;
     }
+    const std::vector<std::string>& positional = line.operands;
+    long jobs = 0;
+    if (const std::string* n = line.value("-j")) {
+        char* end = nullptr;
+        jobs = (*n)[0] < '0' || (*n)[0] > '9' ? 0 : std::strtol(n->c_str(), &end, 10);
+        if (jobs < 1 || jobs > 1024 || *end != '\0') {
+            std::fputs("zoksim-cli: -j takes a number of processes, 1..1024\n", stderr);
+            return BadUsage;
+        }
+    }
     if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
+    const std::string junit = line.value("--junit") ? *line.value("--junit") : std::string();
+
+    // The report may land on no program and not on the script: refused before anything runs.
+    FileClashes files;
+    for (const std::string& input : positional)
+        files.addInput(input);
+    if (!junit.empty())
+        if (const std::string refusal = files.addOutput("--junit", junit); !refusal.empty()) {
+            std::fprintf(stderr, "zoksim-cli: %s\n", refusal.c_str());
+            return BadUsage;
+        }
 
     const std::string& script = positional[0];
     std::string scriptText;
-    if (!readScript(script, scriptText)) {
-        std::fprintf(stderr, "zoksim-cli: cannot open script '%s'\n", script.c_str());
+    if (const int error = readScript(script, scriptText); error != 0) {
+        std::fprintf(stderr, "zoksim-cli: cannot open script '%s': %s\n", script.c_str(),
+                     std::strerror(error));
         return BadUsage;
     }
     const std::vector<std::string> programs(positional.begin() + 1, positional.end());
@@ -198,6 +271,7 @@ int gradeCommand(const std::vector<std::string>& args) {
     // A worker that dies early must not take this process with it.
     std::signal(SIGPIPE, SIG_IGN);
 
+    const int list = programList(programs);
     std::vector<Graded> results(programs.size());
     std::vector<bool> done(programs.size(), false);
     std::mutex lock;
@@ -212,7 +286,7 @@ int gradeCommand(const std::vector<std::string>& args) {
                 if (next == programs.size()) return;
                 index = next++;
             }
-            Graded g = gradeInProcess(script, scriptText, programs[index]);
+            Graded g = gradeInProcess(script, scriptText, programs[index], junit, list);
             std::lock_guard<std::mutex> guard(lock);
             results[index] = std::move(g);
             done[index] = true;
@@ -232,17 +306,18 @@ int gradeCommand(const std::vector<std::string>& args) {
         finished.wait(guard, [&] { return done[i]; });
         const Graded& g = results[i];
         guard.unlock();
-        std::printf("%s: %s\n", programs[i].c_str(), g.line.c_str());
-        std::fflush(stdout);
+        std::printf("%s: %s\n", oneLine(programs[i]).c_str(), g.line.c_str());
+        flushOutput(stdout);
         if (g.passed()) ++passed;
         if (g.exitCode == BadUsage) scriptBad = true;
         suites += g.suite;
     }
     for (std::thread& t : workers)
         t.join();
+    if (list >= 0) ::close(list);
     const int failed = static_cast<int>(programs.size()) - passed;
     std::printf("%d passed, %d failed\n", passed, failed);
-    std::fflush(stdout);
+    flushOutput(stdout);
 
     int code = scriptBad ? BadUsage : failed == 0 ? Success : LoadFailed;
     if (!junit.empty()) {
@@ -256,12 +331,23 @@ int gradeCommand(const std::vector<std::string>& args) {
 }
 
 int gradeWorkerCommand(const std::vector<std::string>& args) {
-    if (args.size() != 2) return BadUsage;
-    const std::string& script = args[0];
-    const std::string& program = args[1];
+    CommandLine words;
+    if (!parseCommandLine(args, {"--junit", "--programs"}, words) || words.operands.size() != 2)
+        return BadUsage;
+    const std::string& script = words.operands[0];
+    const std::string& program = words.operands[1];
     // All of the script first: the parent writes it whole before it reads a byte.
     const std::string text(std::istreambuf_iterator<char>(std::cin), {});
     std::istringstream input(text);
+
+    FileClashes files;
+    files.addInput(program);
+    if (script != "-") files.addInput(script);
+    if (const std::string* junit = words.value("--junit")) files.addOutput("--junit", *junit);
+    if (const std::string* list = words.value("--programs")) {
+        const int fd = std::atoi(list->c_str());
+        files.addInputsLater([fd] { return readProgramList(fd); });
+    }
 
     std::FILE* sink = std::fopen("/dev/null", "w");
     if (sink == nullptr) return RunFailed;
@@ -272,16 +358,17 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
     s.input = &input;
     s.out = sink;
     s.err = sink;
+    s.files = &files;
     const ScenarioResult r = runScenario(s);
     std::fclose(sink);
 
     std::string line;
     if (!r.loadError.empty())
-        line = "load error: " + oneLine(r.loadError);
+        line = loadErrorLine(r.loadError + "\n");
     else if (r.exitCode == RunFailed)
         line = "run error: " + oneLine(r.stopMessage);
     else if (r.exitCode == LoadFailed && !r.stopMessage.empty())
-        line = "load error: " + oneLine(r.stopMessage);
+        line = loadErrorLine(r.stopMessage);
     else if (r.exitCode == BadUsage)
         line = "script error: " + oneLine(r.stopMessage);
     else if (r.failed == 0)
@@ -289,8 +376,7 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
     else
         line = "failed (" + std::to_string(r.failed) + " of " + std::to_string(r.tests) + " tests)";
     const std::string report = line + "\n" + r.junitSuite;
-    std::fwrite(report.data(), 1, report.size(), stdout);
-    return std::fflush(stdout) == 0 ? r.exitCode : RunFailed;
+    return writeAll(verdictFd, report) == 0 ? r.exitCode : RunFailed;
 }
 
 } // namespace zok::cli

@@ -1,7 +1,8 @@
 #include <cstdio>
-#include <optional>
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/FileClashes.h"
 #include "cli/OutputFile.h"
 #include "cli/SvgDraw.h"
 #include "core/CPU.h"
@@ -21,30 +22,30 @@ int usage() {
 } // namespace
 
 int ladderCommand(const std::vector<std::string>& args) {
-    std::optional<std::string> program, svgFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--svg") {
-            if (svgFile || i + 1 == args.size()) return usage();
-            svgFile = args[++i];
-        } else if (!program) {
-            program = args[i];
-        } else {
-            return usage();
+    CommandLine line;
+    if (!parseCommandLine(args, {"--svg"}, line) || line.operands.size() != 1) return usage();
+    const std::string& program = line.operands.front();
+    const std::string* const svgFile = line.value("--svg");
+    if (svgFile != nullptr) {
+        FileClashes files;
+        files.addInput(program);
+        if (const std::string refusal = files.addOutput("--svg", *svgFile); !refusal.empty()) {
+            std::fprintf(stderr, "zoksim-cli: %s\n", refusal.c_str());
+            return BadUsage;
         }
     }
-    if (!program) return usage();
 
     CPU cpu;
     try {
-        loadProgramFile(cpu, *program);
+        loadProgramFile(cpu, program);
     } catch (const CPUException& error) {
-        return reportLoadError(stdout, *program, error.message());
+        return reportLoadError(stdout, program, error.message());
     }
     KOPNet net;
     try {
         net.build(cpu.program.get());
     } catch (const CPUException& error) {
-        return reportLoadError(stdout, *program, error.message());
+        return reportLoadError(stdout, program, error.message());
     }
 
     if (!svgFile) {

@@ -50,6 +50,34 @@ std::string writeInPlace(const std::string& path, std::string_view content) {
 
 } // namespace
 
+int followLinks(const std::string& path, std::string& real, struct stat& info, bool& exists) {
+    real = path;
+    exists = false;
+    // As many links as the kernel itself follows before it calls a chain a loop.
+    for (int links = 0;; ++links) {
+        if (::lstat(real.c_str(), &info) != 0) {
+            if (errno != ENOENT) return errno;
+            return 0;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            exists = true;
+            return 0;
+        }
+        if (links == 40) return ELOOP;
+        // A link's size may read 0 (in /proc) or change under us: the longest a path can be.
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(real.c_str(), target.data(), target.size());
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) == target.size()) return ENAMETOOLONG;
+        target.resize(static_cast<std::size_t>(n));
+        if (target.empty() || target[0] != '/') {
+            const std::size_t slash = real.rfind('/');
+            if (slash != std::string::npos) target = real.substr(0, slash + 1) + target;
+        }
+        real = std::move(target);
+    }
+}
+
 std::string writeOutputFile(const std::string& path, std::string_view content) {
     if (path == "-") {
         const bool written =
@@ -62,18 +90,14 @@ std::string writeOutputFile(const std::string& path, std::string_view content) {
         return stdoutFailure(error);
     }
 
-    struct stat link {};
+    // A link stays a link: the file it names is the one replaced, or created when it does not
+    // exist yet. A loop is reported, never replaced by a plain file.
+    std::string real;
     struct stat target {};
-    const bool exists = ::stat(path.c_str(), &target) == 0;
+    bool exists = false;
+    if (const int error = followLinks(path, real, target, exists); error != 0)
+        return failure(path, error);
     if (exists && !S_ISREG(target.st_mode)) return writeInPlace(path, content);
-
-    // A link to a file stays a link: the file it names is the one replaced.
-    std::string real = path;
-    if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char buffer[PATH_MAX];
-        if (::realpath(path.c_str(), buffer) == nullptr) return failure(path, errno);
-        real = buffer;
-    }
 
     const std::size_t slash = real.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : real.substr(0, slash + 1);
@@ -97,6 +121,37 @@ std::string writeOutputFile(const std::string& path, std::string_view content) {
         return failure(path, error);
     }
     return {};
+}
+
+namespace {
+
+// Standard output's writes go through here, so that the reason of a failed one is kept: stdio
+// forgets it, and a write inside printf is flushed where no one looks at errno.
+ssize_t writeStandardOutput(void*, const char* data, std::size_t size) {
+    const int error = writeAll(STDOUT_FILENO, std::string_view(data, size));
+    if (error == 0) return static_cast<ssize_t>(size);
+    if (stdoutError == 0) stdoutError = error;
+    errno = error;
+    return -1;
+}
+
+int closeStandardOutput(void*) {
+    return ::close(STDOUT_FILENO);
+}
+
+} // namespace
+
+void keepStandardOutputReasons() {
+    cookie_io_functions_t io{};
+    io.write = writeStandardOutput;
+    io.close = closeStandardOutput;
+    std::FILE* stream = ::fopencookie(nullptr, "w", io);
+    if (stream == nullptr) return;
+    // Buffered as stdio buffers a terminal or a file.
+    std::setvbuf(stream, nullptr, ::isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF, BUFSIZ);
+    std::fflush(stdout);
+    // The C library lets a program set its standard streams.
+    stdout = stream;
 }
 
 void flushOutput(std::FILE* out) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,8 +11,17 @@ namespace zok::cli {
 // the line for stderr ("zoksim-cli: cannot write 'PATH': REASON"), and the caller exits 2.
 std::string writeOutputFile(const std::string& path, std::string_view content);
 
+// Follows PATH's symbolic links, a chain of them too, to the name a write lands on: REAL, with
+// its INFO when it EXISTS. A link that names nothing yet gives the name it would create. Returns
+// 0, or the errno that stopped it (ELOOP for a loop).
+int followLinks(const std::string& path, std::string& real, struct stat& info, bool& exists);
+
 // Writes everything to FD, again after EINTR; returns 0, or the errno of the write that failed.
 int writeAll(int fd, std::string_view content);
+
+// Makes standard output keep the reason of its first failed write ("No space left on device",
+// "Broken pipe") for finishStandardOutput; called once, before anything is written.
+void keepStandardOutputReasons();
 
 // fflush(OUT) that keeps the reason when standard output fails: stdio drops it with the bytes.
 void flushOutput(std::FILE* out);

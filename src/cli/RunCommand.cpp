@@ -6,7 +6,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/FileClashes.h"
 #include "cli/OutputFile.h"
 #include "cli/RunScenario.h"
 #include "cli/Script.h"
@@ -67,6 +69,7 @@ ScenarioResult runScenario(const Scenario& s) {
     ScriptRunner runner(sim, panel, scriptFolder(s.script.empty() ? "-" : s.script), s.out, s.err);
     runner.nameFirstCase(firstCaseName(s.script));
     runner.setProgram(s.program);
+    runner.setFileClashes(s.files);
     result.exitCode = runner.run(*s.input, s.input != &std::cin);
     const TestReport& report = runner.report();
     if (report.hasTestLines()) {
@@ -86,29 +89,27 @@ ScenarioResult runScenario(const Scenario& s) {
 }
 
 int runCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> positional;
-    std::string junit, vcd, csv;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string* target = args[i] == "--junit" ? &junit
-                              : args[i] == "--vcd" ? &vcd
-                              : args[i] == "--csv" ? &csv
-                                                   : nullptr;
-        if (target == nullptr && args[i].size() > 1 && args[i][0] == '-') {
-            std::fputs(runUsage, stderr);
-            return BadUsage;
-        }
-        if (target == nullptr) {
-            positional.push_back(args[i]);
-            continue;
-        }
-        if (i + 1 == args.size() || !target->empty() || args[i + 1].empty()) {
-            std::fputs(runUsage, stderr);
-            return BadUsage;
-        }
-        *target = args[++i];
-    }
-    if (positional.empty() || positional.size() > 2) {
+    CommandLine line;
+    if (!parseCommandLine(args, {"--junit", "--vcd", "--csv"}, line) || line.operands.empty() ||
+        line.operands.size() > 2) {
         std::fputs(runUsage, stderr);
+        return BadUsage;
+    }
+    const std::vector<std::string>& positional = line.operands;
+    const auto option = [&](const char* name) {
+        const std::string* value = line.value(name);
+        return value ? *value : std::string();
+    };
+    const std::string junit = option("--junit"), vcd = option("--vcd"), csv = option("--csv");
+
+    // No output may land on an input: found before anything runs, nothing is written.
+    FileClashes files;
+    for (const std::string& input : positional)
+        files.addInput(input);
+    for (const auto& [name, path] : line.options) {
+        const std::string refusal = files.addOutput(name, path);
+        if (refusal.empty()) continue;
+        std::fprintf(stderr, "zoksim-cli: %s\n", refusal.c_str());
         return BadUsage;
     }
 
@@ -117,6 +118,7 @@ int runCommand(const std::vector<std::string>& args) {
     s.out = stdout;
     s.err = stderr;
     s.wantTrace = !vcd.empty() || !csv.empty();
+    s.files = &files;
 
     // The script is read before anything runs, so that a wrong name costs nothing.
     std::ifstream file;

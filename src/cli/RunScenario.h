@@ -5,6 +5,8 @@
 
 namespace zok::cli {
 
+class FileClashes;
+
 // One run of a script against a program, as `run` and each program of `grade` do it.
 struct Scenario {
     std::string program;
@@ -14,6 +16,8 @@ struct Scenario {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     bool wantTrace = false;
+    // The command's inputs and outputs, for the files a script line reads or writes; may be null.
+    FileClashes* files = nullptr;
 };
 
 struct ScenarioResult {

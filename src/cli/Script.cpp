@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cli/Commands.h"
+#include "cli/FileClashes.h"
 #include "cli/OutputFile.h"
 #include "cli/ScriptItem.h"
 #include "cli/ScriptLines.h"
@@ -362,6 +363,9 @@ void ScriptRunner::load(const Words& w) {
     shape(w, 2);
     std::filesystem::path path(w[1]);
     if (path.is_relative() && !baseDir_.empty()) path = std::filesystem::path(baseDir_) / path;
+    if (files_ != nullptr)
+        if (const std::string refusal = files_->loads(path.string()); !refusal.empty())
+            throw ScriptError{refusal};
     try {
         sim_.load(path.string());
     } catch (const CPUException& e) {
@@ -463,15 +467,17 @@ void ScriptRunner::wait(const Words& w) {
     bool held = item->compare(*op, w[3], got);
     report_.check();
     // The clock moves only here, so the time waited is the clock's distance from the start.
+    // The last step is cut to the time left: a verdict must not count what happened after MS.
     const long long start = manualClock;
     while (!held && manualClock - start < ms) {
-        checkClockAdvance(s);
-        step(s);
+        const long long next = std::min(s, ms - (manualClock - start));
+        checkClockAdvance(next);
+        step(next);
         held = item->compare(*op, w[3], got);
     }
     if (!held)
-        failed("line " + std::to_string(line_) + ": waited " + std::to_string(ms) + " ms for " +
-               w[1] + " " + w[2] + " " + w[3] + ", got " + got);
+        failed("line " + std::to_string(line_) + ": waited " + std::to_string(manualClock - start) +
+               " ms for " + w[1] + " " + w[2] + " " + w[3] + ", got " + got);
 }
 
 void ScriptRunner::addTrace(const Words& w) {

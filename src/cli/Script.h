@@ -14,6 +14,8 @@ class Simulation;
 
 namespace zok::cli {
 
+class FileClashes;
+
 // Runs a scenario script against a simulation, one line at a time, the way a user at the
 // window would: single steps, the clock menu, the panel's inputs. Results (print, view,
 // failed expectations, run and load errors) go to `out`; lines that cannot be carried out
@@ -43,6 +45,9 @@ public:
     const std::string& stopMessage() const noexcept { return stopMessage_; }
     // The program's path as given, for the place of a run error.
     void setProgram(std::string path) { program_ = std::move(path); }
+    // The command's inputs and outputs: a `load` or `ladder` line that would write over one is
+    // a bad line. Null: no check.
+    void setFileClashes(FileClashes* files) { files_ = files; }
 
 private:
     using Words = std::vector<std::string>;
@@ -93,6 +98,7 @@ private:
     TestReport report_;
     Trace trace_;
     std::string program_;
+    FileClashes* files_ = nullptr;
     // A ladder command shows the power flow of the last pass: from the start until the last
     // ladder line of a script read ahead the CPU records it, and only then.
     int laddersDue_ = 0;

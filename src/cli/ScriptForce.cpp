@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "cli/FileClashes.h"
 #include "cli/OutputFile.h"
 #include "cli/Script.h"
 #include "cli/ScriptItem.h"
@@ -70,6 +71,9 @@ void ScriptRunner::unforce(const Words& w) {
 
 void ScriptRunner::ladder(const Words& w) {
     if (w.size() != 2) throw ScriptError{"usage: ladder FILE"};
+    if (files_ != nullptr)
+        if (const std::string refusal = files_->writesNow("the ladder", w[1]); !refusal.empty())
+            throw ScriptError{refusal};
     CPU& cpu = sim_.cpu();
     KOPNet net;
     try {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -21,6 +20,7 @@ const char* const usage =
     "    zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]\n"
     "    zoksim-cli ladder PROGRAM.awl [--svg FILE]\n"
     "    zoksim-cli COMMAND --help\n"
+    "    zoksim-cli help [COMMAND]\n"
     "    zoksim-cli --help | --version\n"
     "\n"
     "DESCRIPTION\n"
@@ -35,12 +35,46 @@ const char* const usage =
     "    grade   Runs the script against every program, each in a process of its own, and\n"
     "            prints one line per program and a summary.\n"
     "\n"
+    "    Options may stand anywhere after the command word; -- ends them, so that a\n"
+    "    file whose name begins with a dash can follow (zoksim-cli check -- -dash.awl).\n"
+    "    No output is written over an input: such a command line is refused, exit 2.\n"
+    "\n"
     "    zoksim-cli run --help lists the script commands, items and value rules.\n"
     "\n"
     "EXIT STATUS\n"
     "    0 success; 1 the program did not load, or an expectation failed;\n"
     "    2 bad command line or bad script line, or output that cannot be written;\n"
     "    3 an error while the program ran, or out of memory.\n";
+
+} // namespace
+
+namespace {
+
+bool asksForHelp(const std::string& word) {
+    return word == "--help" || word == "-h";
+}
+
+int unknownCommand(const std::string& command) {
+    std::fprintf(stderr, "zoksim-cli: unknown command '%s' (see zoksim-cli --help)\n",
+                 command.c_str());
+    return zok::cli::BadUsage;
+}
+
+// `help COMMAND`, `--help COMMAND`: the page of one command, or the summary without one.
+int help(const std::vector<std::string>& words) {
+    if (words.size() > 1) {
+        std::fputs("usage: zoksim-cli help [COMMAND]\n", stderr);
+        return zok::cli::BadUsage;
+    }
+    if (words.empty()) {
+        std::fputs(usage, stdout);
+        return zok::cli::Success;
+    }
+    const char* page = zok::cli::commandHelp(words.front());
+    if (page == nullptr) return unknownCommand(words.front());
+    std::fputs(page, stdout);
+    return zok::cli::Success;
+}
 
 } // namespace
 
@@ -53,28 +87,24 @@ static int dispatch(int argc, char** argv) {
     }
     const std::string command = args.front();
     args.erase(args.begin());
-    const auto asksForHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
-    if (command == "--help" || command == "-h" || command == "help" ||
-        std::any_of(args.begin(), args.end(), asksForHelp)) {
-        const char* own = commandHelp(command);
-        std::fputs(own ? own : usage, stdout);
-        return Success;
-    }
+    if (command == "help" || asksForHelp(command)) return help(args);
     if (command == "--version") {
         std::puts("zoksim-cli " ZOK_VERSION);
         return Success;
     }
+    // A command's help is the word right after it; anywhere else --help is an ordinary word.
+    if (!args.empty() && asksForHelp(args.front()) && commandHelp(command) != nullptr)
+        return help({command});
     if (command == "check") return checkCommand(args);
     if (command == "run") return runCommand(args);
     if (command == "ladder") return ladderCommand(args);
     if (command == "grade") return gradeCommand(args);
     if (command == "__grade-one") return gradeWorkerCommand(args);
-    std::fprintf(stderr, "zoksim-cli: unknown command '%s' (see zoksim-cli --help)\n",
-                 command.c_str());
-    return BadUsage;
+    return unknownCommand(command);
 }
 
 int main(int argc, char** argv) {
+    zok::cli::keepStandardOutputReasons();
     int code;
     try {
         code = dispatch(argc, argv);

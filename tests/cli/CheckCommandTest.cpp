@@ -120,19 +120,6 @@ TEST(CheckCommand, WrongArgumentsAreAUsageError) {
 
 } // namespace
 
-namespace {
-
-TEST(CheckCommand, HelpAfterTheCommandPrintsTheUsage) {
-    for (const char* arguments : {"--help", "check --help", "run -h", "ladder x.awl --help"}) {
-        SCOPED_TRACE(arguments);
-        const CliResult r = cli(arguments);
-        EXPECT_NE(r.out.find("SYNOPSIS"), std::string::npos);
-        EXPECT_EQ(r.code, 0);
-    }
-}
-
-} // namespace
-
 TEST(CheckCommand, TonOnATonrTimerNamesTheTimersThatTakeTon) {
     const zok::test::ScratchDir dir;
     dir.write("t5.awl", "ORGANIZATION_BLOCK A:OB1\nBEGIN\nNETWORK 1\nLD E0.0\nTON T5 30\n"

@@ -1,6 +1,8 @@
 // `zoksim-cli grade`: one process per program, results in the order given.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,7 +46,8 @@ TEST_F(Grade, OneLinePerProgramInTheOrderGivenThenTheSummary) {
                      "lamp.awl: failed (1 of 3 tests)\n" +
                          badText + "runerror.awl: run error: " + sbr +
                          "\n"
-                         "nothere.awl: load error: File nothere.awl not found\n"
+                         "nothere.awl: load error: File nothere.awl not found: No such file "
+                         "or directory\n"
                          "panel.awl: failed (1 of 3 tests)\n"
                          "0 passed, 6 failed\n");
     EXPECT_NE(r.out.find(zok::translate("Unknown Operation")), std::string::npos);
@@ -112,11 +115,101 @@ TEST_F(Grade, TheScriptFromStandardInputAndBadCommandLines) {
         EXPECT_NE(r.err, "");
     }
     const CliResult missing = grade("nothere.zok lamp.awl");
-    EXPECT_EQ(missing.err, "zoksim-cli: cannot open script 'nothere.zok'\n");
+    EXPECT_EQ(missing.err,
+              "zoksim-cli: cannot open script 'nothere.zok': No such file or directory\n");
     EXPECT_EQ(missing.code, 2);
     const CliResult unwritable = grade("lamp.zok lamp.awl --junit nowhere/x.xml");
     EXPECT_EQ(unwritable.code, 2);
     EXPECT_EQ(unwritable.err.rfind("zoksim-cli: cannot write 'nowhere/x.xml': ", 0), 0u);
+}
+
+// What a script prints is no verdict: grade says of every script what run says, however much
+// the script writes to standard output, and whatever it writes there.
+TEST_F(Grade, TheVerdictOfRunWhateverTheScriptPrints) {
+    std::string loud = "pass\ntest loud\n";
+    for (int i = 0; i < 50000; ++i)
+        loud += "print MD0 MD4 MD8 MD12 MD16 MD20\n";
+    loud += "expect A0.3 1\n";
+    std::string pictures = "pass\ntest pictures\n";
+    for (int i = 0; i < 2000; ++i)
+        pictures += "ladder -\n";
+    pictures += "expect A0.3 0\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        int runCode;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"ladder.zok", "pass\nladder -\n", 0, "passed (0 tests)"},
+        {"ladder_test.zok", "pass\ntest a\nladder -\nexpect A0.3 1\n", 0, "passed (1 tests)"},
+        {"prints.zok",
+         "pass\nprint A0.3\ntest a\nprint A0.3\nexpect A0.3 0\ntest b\nexpect A0.3 1\n", 1,
+         "failed (1 of 2 tests)"},
+        {"view.zok", "pass\nview cpu\nview asi\ntest a\nexpect A0.3 1\n", 0, "passed (1 tests)"},
+        {"loud.zok", loud, 0, "passed (1 tests)"},
+        {"pictures.zok", pictures, 1, "failed (1 of 1 tests)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.write(c.name, c.script);
+        const CliResult run = zok::test::runCli(std::string("run lamp.awl ") + c.name, dir_.path());
+        EXPECT_EQ(run.code, c.runCode);
+        const CliResult graded = grade(std::string(c.name) + " lamp.awl --junit g.xml");
+        EXPECT_EQ(graded.out,
+                  std::string("lamp.awl: ") + c.line + "\n" +
+                      (c.runCode == 0 ? "1 passed, 0 failed\n" : "0 passed, 1 failed\n"));
+        EXPECT_EQ(graded.err, "");
+        std::string error;
+        const auto doc = zok::test::parseXml(zok::test::readFile(dir_.path() / "g.xml"), &error);
+        ASSERT_NE(doc, nullptr) << error;
+        ASSERT_EQ(doc->all("testsuite").size(), 1u);
+        EXPECT_EQ(doc->all("testsuite")[0]->attribute("name"), "lamp.awl");
+        EXPECT_EQ(doc->children.size(), 1u);
+    }
+
+    // The worker itself: the verdict on descriptor 3, the script's printing on standard output.
+    const CliResult worker = zok::test::runCli("__grade-one prints.zok lamp.awl 3>verdict",
+                                               dir_.path(), cases[2].script);
+    EXPECT_EQ(worker.code, 1);
+    EXPECT_EQ(worker.out, "");
+    const std::string verdict = zok::test::readFile(dir_.path() / "verdict");
+    EXPECT_EQ(verdict.rfind("failed (1 of 2 tests)\n  <testsuite ", 0), 0u) << verdict;
+}
+
+// Every program gets one line, whatever its name holds; a reason of the system stays with it.
+TEST_F(Grade, OneLineWithItsReasonWhateverTheNameHolds) {
+    for (const char* name : {"new\nline.awl", "tab\t.awl", "bell\x07.awl", "back\\slash.awl"})
+        fs::copy_file(dir_.path() / "lamp.awl", dir_.path() / name);
+    fs::create_directory(dir_.path() / "adir");
+    dir_.write("loads.zok", "test a\nload adir\n");
+    dir_.write("a.zok", "test a\npass\nexpect A0.3 1\n");
+    const CliResult r =
+        grade("a.zok 'new\nline.awl' 'tab\t.awl' 'bell\x07.awl' 'back\\slash.awl' adir "
+              "'gone\r.awl'");
+    EXPECT_EQ(r.out, "new\\nline.awl: passed (1 tests)\n"
+                     "tab\\t.awl: passed (1 tests)\n"
+                     "bell\\x07.awl: passed (1 tests)\n"
+                     "back\\slash.awl: passed (1 tests)\n"
+                     "adir: load error: File adir not found: Is a directory\n"
+                     "gone\\r.awl: load error: File gone\\r.awl not found: No such file or "
+                     "directory\n"
+                     "4 passed, 2 failed\n");
+    EXPECT_EQ(r.code, 1);
+    const CliResult loads = grade("loads.zok lamp.awl");
+    EXPECT_EQ(loads.out, "lamp.awl: load error: File adir not found: Is a directory\n"
+                         "0 passed, 1 failed\n");
+    const CliResult folder = grade("adir lamp.awl");
+    EXPECT_EQ(folder.err, "zoksim-cli: cannot open script 'adir': Is a directory\n");
+    EXPECT_EQ(folder.code, 2);
+}
+
+TEST_F(Grade, AnUnreadableProgramSaysPermissionDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+    fs::permissions(dir_.path() / "lamp.awl", fs::perms::none);
+    const CliResult r = grade("lamp.zok lamp.awl");
+    EXPECT_EQ(r.out, "lamp.awl: load error: File lamp.awl not found: Permission denied\n"
+                     "0 passed, 1 failed\n");
 }
 
 } // namespace
@@ -131,7 +224,7 @@ TEST(CommandHelp, EachCommandHasItsOwn) {
           "wait ITEM OP VALUE within MS [step S]", "test NAME...", "trace ITEM...",
           "poke ITEM VALUE", ":R real", "plant.lamp0..3", "asi.A.value0", "a byte -128..255"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
-    const CliResult grade = zok::test::runCli("grade x.zok a.awl -h");
+    const CliResult grade = zok::test::runCli("grade -h");
     EXPECT_EQ(grade.code, 0);
     EXPECT_NE(grade.out.find("zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]"),
               std::string::npos);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,7 +60,8 @@ TEST_F(HonestExit, UnwritableStandardOutput) {
     scratch.write("s.zok", "print MB0\n");
     for (const std::string command :
          {"cli check p.awl", "cli check missing.awl", "cli run p.awl", "cli run p.awl s.zok",
-          "cli ladder p.awl", "cli ladder p.awl --svg -", "cli --help"}) {
+          "cli ladder p.awl", "cli ladder p.awl --svg -", "cli --help", "cli grade s.zok p.awl",
+          "cli grade s.zok p.awl p.awl -j2"}) {
         SCOPED_TRACE(command);
         const Shell full = sh(command + " >/dev/full");
         EXPECT_EQ(full.code, 2);
@@ -70,6 +73,40 @@ TEST_F(HonestExit, UnwritableStandardOutput) {
     // Nothing written to a closed output is nothing lost.
     scratch.write("quiet.zok", "pass\n");
     EXPECT_EQ(sh("cli run p.awl quiet.zok >&-").code, 0);
+}
+
+// A reader that has gone away, with SIGPIPE ignored as a shell's `trap '' PIPE` leaves it: the
+// reason is the broken pipe, not an input/output error.
+TEST_F(HonestExit, AStandardOutputNoOneReadsSaysBrokenPipe) {
+    scratch.write("s.zok", "print MB0\n");
+    std::string big = "ORGANIZATION_BLOCK MAIN:OB1\nBEGIN\n";
+    for (int n = 1; n <= 200; ++n)
+        big += "NETWORK " + std::to_string(n) + "\nLD E0.0\n= A0.0\n";
+    scratch.write("big.awl", big + "END_ORGANIZATION_BLOCK\n");
+    for (const std::string command :
+         {"cli check p.awl", "cli run p.awl s.zok", "cli ladder big.awl", "cli --help",
+          "cli grade s.zok p.awl p.awl"}) {
+        SCOPED_TRACE(command);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        close(ends[0]);
+        const std::string line = "trap '' PIPE; cd '" + dir.string() +
+                                 "' && cli() { '" ZOK_CLI "' \"$@\"; } && " + command + " 2>err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+        pid_t pid = -1;
+        ASSERT_EQ(
+            posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(readFile(dir / "err"), "zoksim-cli: cannot write standard output: Broken pipe\n");
+    }
 }
 
 TEST_F(HonestExit, ScriptsThatCannotBeReadToTheirEnd) {

@@ -47,6 +47,36 @@ TEST(OutputFileTest, WritesAndReplacesWhole) {
     EXPECT_EQ(readFile(target), "third\n");
 }
 
+// A link that names no file yet gets its file; a loop is an error, never replaced.
+TEST(OutputFileTest, DanglingLinksCreateTheirFileLoopsAreRefused) {
+    zok::test::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("sub/target.svg", dir / "dangling.svg");
+    fs::create_symlink("dangling.svg", dir / "chain.svg");
+    EXPECT_EQ(writeOutputFile((dir / "chain.svg").string(), "x\n"), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.svg"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.svg"));
+    EXPECT_EQ(readFile(dir / "sub" / "target.svg"), "x\n");
+    EXPECT_EQ(entries(dir / "sub"), std::vector<std::string>{"target.svg"});
+
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    fs::create_symlink("self", dir / "self");
+    for (const char* name : {"loop1", "self"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir / name).string();
+        EXPECT_EQ(writeOutputFile(path, "y"),
+                  "zoksim-cli: cannot write '" + path + "': Too many levels of symbolic links");
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+    }
+    const zok::test::CliResult run =
+        zok::test::runCli("run '" ZOK_FIXTURES "/scripts/lamp.awl' - --junit loop1", dir, "pass\n");
+    EXPECT_EQ(run.err, "zoksim-cli: cannot write 'loop1': Too many levels of symbolic links\n");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
+}
+
 TEST(OutputFileTest, FailuresNameThePathAndTheReason) {
     zok::test::ScratchDir scratch;
     const std::string missing = (scratch.path() / "no" / "x.svg").string();

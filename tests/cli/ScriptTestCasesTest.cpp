@@ -211,7 +211,7 @@ TEST(Wait, PassesUntilTheConditionHoldsOrTheTimeIsUp) {
         {"wait VW0 = 0 within 100\nprint VW0", "VW0=0\n", "", 0},
         {"wait VW0 >= 5 within 100\nprint VW0", "VW0=5\n", "", 0},
         {"wait VW0 >= 5 within 100 step 10\nwait VW0 = 5 within 0\nprint VW0", "VW0=5\n", "", 0},
-        // the wait ends after the first pass at which the time is reached or passed
+        // the wait ends when the time is up: steps 4, 4, 2
         {"wait VW0 > 1000 within 10\nprint VW0",
          "line 1: waited 10 ms for VW0 > 1000, got 10\nVW0=10\n", "", 1},
         {"wait VW0 > 1000 within 10 step 4\nprint VW0",
@@ -257,6 +257,35 @@ TEST(Wait, PassesUntilTheConditionHoldsOrTheTimeIsUp) {
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.script);
         const CliResult r = zok::test::runScript(scripts / "counter.awl", c.script);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.code, c.code);
+    }
+}
+
+// late.awl: A0.0 comes on 11 ms after the first scan (T32 counts milliseconds). The last step
+// of a wait is cut to the time left, so the verdict never counts a moment after MS.
+TEST(Wait, NeverLooksPastItsTime) {
+    const std::vector<WaitCase> cases = {
+        // steps that do not divide MS: 3, 6, 9, 10
+        {"pass\nwait A0.0 = 1 within 10 step 3\nprint T32",
+         "line 2: waited 10 ms for A0.0 = 1, got 0\nT32=0:10\n", "", 1},
+        {"pass\nwait A0.0 = 1 within 11 step 3\nprint T32", "T32=1:11\n", "", 0},
+        {"pass\nwait A0.0 = 1 within 13 step 3\nprint T32", "T32=1:12\n", "", 0},
+        // steps that divide MS
+        {"pass\nwait A0.0 = 1 within 10 step 5\nprint T32",
+         "line 2: waited 10 ms for A0.0 = 1, got 0\nT32=0:10\n", "", 1},
+        {"pass\nwait A0.0 = 1 within 11 step 11\nprint T32", "T32=1:11\n", "", 0},
+        // S > MS: one step of MS
+        {"pass\nwait A0.0 = 1 within 1 step 1000\nprint T32",
+         "line 2: waited 1 ms for A0.0 = 1, got 0\nT32=0:1\n", "", 1},
+        {"pass\nwait A0.0 = 1 within 12 step 1000\nprint T32", "T32=1:12\n", "", 0},
+        {"pass\nwait A0.0 = 1 within 10 step 1000\nwait A0.0 = 1 within 1 step 1000\nprint T32",
+         "line 2: waited 10 ms for A0.0 = 1, got 0\nT32=1:11\n", "", 1},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        const CliResult r = zok::test::runScript(scripts / "late.awl", c.script);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.code, c.code);
