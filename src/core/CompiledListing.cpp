@@ -1,4 +1,5 @@
 // The compiled steps in words, for the tests and for whoever reads what the install made.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -13,32 +14,21 @@ namespace {
 using Step = CompiledProgram::Step;
 
 const char* codeName(CompiledProgram::Code code) {
-    switch (code) {
-    case CompiledProgram::Bit:
-        return "Bit";
-    case CompiledProgram::Word1:
-        return "Word1";
-    case CompiledProgram::Word2:
-        return "Word2";
-    case CompiledProgram::Word4:
-        return "Word4";
-    case CompiledProgram::Start:
-        return "Start";
-    case CompiledProgram::End:
-        return "End";
-    case CompiledProgram::Set:
-        return "Set";
-    case CompiledProgram::Reset:
-        return "Reset";
-    case CompiledProgram::RisingEdge:
-        return "RisingEdge";
-    case CompiledProgram::FallingEdge:
-        return "FallingEdge";
-    case CompiledProgram::Call:
-        return "Call";
-    case CompiledProgram::Skip:
-        return "Skip";
-    }
+    // In the order of the codes.
+    static const char* const names[] = {"Bit",        "Word1",       "Word2", "Word4",
+                                        "Start",      "End",         "Set",   "Reset",
+                                        "RisingEdge", "FallingEdge", "Call",  "Skip"};
+    return code <= CompiledProgram::Skip ? names[code] : "?";
+}
+
+struct Named {
+    unsigned value;
+    const char* name;
+};
+
+template <std::size_t N> const char* nameOf(const Named (&table)[N], unsigned value) {
+    for (const Named& entry : table)
+        if (entry.value == value) return entry.name;
     return "?";
 }
 
@@ -60,40 +50,16 @@ std::string pairName(unsigned pair) {
 
 const char* truthName(unsigned table) {
     using T = CompiledProgram::Truth;
-    switch (table) {
-    case T::bit:
-        return "bit";
-    case T::notBit:
-        return "not-bit";
-    case T::andBit:
-        return "and";
-    case T::andNot:
-        return "and-not";
-    case T::orBit:
-        return "or";
-    case T::orNot:
-        return "or-not";
-    case T::keepTop:
-        return "keep";
-    case T::notTop:
-        return "not-top";
-    default:
-        return "?";
-    }
+    static const Named names[] = {
+        {T::bit, "bit"},  {T::notBit, "not-bit"}, {T::andBit, "and"},   {T::andNot, "and-not"},
+        {T::orBit, "or"}, {T::orNot, "or-not"},   {T::keepTop, "keep"}, {T::notTop, "not-top"}};
+    return nameOf(names, table);
 }
 
 const char* relationName(unsigned relations) {
     using R = CompiledProgram::Relation;
-    switch (relations) {
-    case R::equal:
-        return "==";
-    case R::greaterEqual:
-        return ">=";
-    case R::lessEqual:
-        return "<=";
-    default:
-        return "?";
-    }
+    static const Named names[] = {{R::equal, "=="}, {R::greaterEqual, ">="}, {R::lessEqual, "<="}};
+    return nameOf(names, relations);
 }
 
 const char* kindName(unsigned kind) {
