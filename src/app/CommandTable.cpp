@@ -13,6 +13,7 @@ constexpr std::array fileItems{
     MenuItem{cmdReloadOnSave, "Beim &Speichern neu laden"},
     MenuItem{0, nullptr},
     MenuItem{cmdLadderView, "&Debugansicht\tF2"},
+    MenuItem{cmdPowerFlow, "S&tromfluss\tStrg+E"}, // the option of "KOP", easy to find
     MenuItem{cmdBusView, "&ASI-Status\tF1"},
     MenuItem{cmdCPUView, "&CPU-Status\tF4"},
     MenuItem{cmdVariableTable, "&Variablentabelle\tF11"},

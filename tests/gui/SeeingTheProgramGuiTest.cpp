@@ -1,4 +1,5 @@
 // What the window adds to show the program at work: the status bar and the lit sensor marks.
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -129,28 +130,81 @@ TEST_F(PowerFlowGuiTest, APoweredRungIsGreenAndAnUnpoweredOneBlack) {
     EXPECT_FALSE(sim.cpu().powerFlow.active());
 }
 
-TEST_F(PowerFlowGuiTest, TheContextMenuOfKOPHoldsTheOption) {
-    loadFixture();
-    QtInfoWindow& view = openLadder();
+// The menu that opens next: its texts and marks, then the first item chosen by a click.
+struct MenuSeen {
     QStringList texts;
     bool checked = false;
-    std::function<void()> choose = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            QTimer::singleShot(5, choose);
-            return;
-        }
-        for (QAction* a : menu->actions())
-            texts << a->text();
-        checked = menu->actions().value(0)->isChecked();
-        menu->actions().value(0)->trigger();
-        menu->close();
-    };
-    QTimer::singleShot(0, choose);
-    emit view.viewport()->customContextMenuRequested(QPoint(20, 20));
-    EXPECT_EQ(texts, QStringList({"&Stromfluss\tStrg+E"}));
-    EXPECT_TRUE(checked) << "on by default";
+    bool opened = false;
+};
+
+void chooseFirstItemOfNextMenu(MenuSeen& seen) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        QTimer::singleShot(5, [&seen] { chooseFirstItemOfNextMenu(seen); });
+        return;
+    }
+    seen.opened = true;
+    for (QAction* a : menu->actions())
+        seen.texts << a->text();
+    QAction* first = menu->actions().value(0);
+    seen.checked = first->isChecked();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(first).center());
+}
+
+// What the platform delivers to the widget under the mouse on a right click.
+void rightClick(QWidget* target, QPoint at) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(PowerFlowGuiTest, TheContextMenuOfKOPOpensFromARightClickAndTheMenuKey) {
+    loadFixture();
+    QtInfoWindow& view = openLadder();
+    MenuSeen seen;
+    QTimer::singleShot(0, [&seen] { chooseFirstItemOfNextMenu(seen); });
+    rightClick(view.viewport(), QPoint(20, 20));
+    ASSERT_TRUE(seen.opened) << "a right click in the diagram opens the menu";
+    EXPECT_EQ(seen.texts, QStringList({"&Stromfluss\tStrg+E"}));
+    EXPECT_TRUE(seen.checked) << "on by default";
     EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), false) << "chosen: off";
+
+    for (auto [key, mods] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        MenuSeen byKey;
+        QTimer::singleShot(0, [&byKey] { chooseFirstItemOfNextMenu(byKey); });
+        const bool before = *window.logic().isChecked(cmdPowerFlow);
+        QTest::keyClick(view.viewport(), key, mods);
+        ASSERT_TRUE(byKey.opened) << "the key " << key;
+        EXPECT_EQ(byKey.checked, before);
+        EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), !before);
+        EXPECT_EQ(window.logic().runFlag, 1) << "Shift+F10 is not Stop";
+    }
+}
+
+TEST_F(PowerFlowGuiTest, TheDateiMenuHoldsTheOptionAsACheckableItem) {
+    loadFixture();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMenuBar* bar = window.menuBar();
+    QAction* datei = bar->actions().front();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* option = nullptr;
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+        texts << a->text();
+        if (a->data().toInt() == cmdPowerFlow) option = a;
+    }
+    ASSERT_NE(option, nullptr) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.indexOf(option->text()), texts.indexOf("&Debugansicht\tF2") + 1)
+        << "right below Debugansicht";
+    EXPECT_TRUE(option->isCheckable());
+    EXPECT_TRUE(option->isChecked());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(option).center());
+    EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), false);
 }
 
 TEST_F(PowerFlowGuiTest, AnErrorBoxNamesTheNetworkAndTheLadderFramesIt) {

@@ -1,6 +1,7 @@
 #include "app/qt/QtInfoWindow.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -158,9 +159,28 @@ void QtInfoWindow::resizeEvent(QResizeEvent*) {
 }
 
 void QtInfoWindow::keyPressEvent(QKeyEvent* event) {
+    // Every key is taken here, so the platform never turns the Menu key into a context menu.
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && contextMenu_) {
+        event->accept();
+        contextMenu_(viewport()->mapToGlobal(QPoint(10, 10)));
+        return;
+    }
     if (view_)
         if (std::optional<ViewKey> key = viewKey(event->key())) view_->keyDown(*key);
     event->accept();
+}
+
+// A right click on the viewport arrives here: the scroll area hands its viewport's context
+// menu events to its own handler, never to a signal of the viewport.
+void QtInfoWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!contextMenu_ || !view_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    contextMenu_(event->globalPos());
 }
 
 void QtInfoWindow::scrollContentsBy(int, int) {

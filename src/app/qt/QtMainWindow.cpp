@@ -240,9 +240,7 @@ void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {
 }
 
 void QtMainWindow::addViewMenu(QtInfoWindow& window, std::span<const MenuItem> items) {
-    QWidget* area = window.viewport();
-    area->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(area, &QWidget::customContextMenuRequested, &window, [this, area, items](QPoint at) {
+    window.setContextMenu([this, items](const QPoint& at) {
         QMenu menu;
         for (const MenuItem& item : items) {
             QAction* action = menu.addAction(QString::fromUtf8(item.text));
@@ -253,7 +251,7 @@ void QtMainWindow::addViewMenu(QtInfoWindow& window, std::span<const MenuItem> i
             const int id = item.command;
             connect(action, &QAction::triggered, this, [this, id] { command(id); });
         }
-        menu.exec(area->mapToGlobal(at));
+        menu.exec(at);
     });
 }
 
