@@ -262,7 +262,10 @@ void MainWindow::openLadderView() {
     guarded(false, [&] {
         openView("KOP", std::make_unique<LadderView>(sim_.cpu(), powerFlowShown), kopWindow);
         // Opened after the error: the frame is there to be found; the view starts at its top.
-        if (errorPlace_ && kopWindow) ladderView()->markNetwork(errorPlace_->networkIndex);
+        if (errorPlace_ && kopWindow) {
+            ladderView()->markNetwork(errorPlace_->networkIndex);
+            ladderView()->markElement(errorPlace_->node);
+        }
     });
 }
 
@@ -282,6 +285,7 @@ void MainWindow::showErrorPlace(const ErrorPlace& place) {
     LadderView* ladder = ladderView();
     if (ladder == nullptr) return;
     ladder->markNetwork(place.networkIndex);
+    ladder->markElement(place.node);
     int top = ladder->networkTop(place.networkIndex, kopWindow->charWidth, kopWindow->lineHeight);
     if (top >= 0) kopWindow->scroll(ScrollAxis::Vertical, ScrollRequest::ThumbPosition, top);
     kopWindow->timer();
@@ -292,6 +296,7 @@ void MainWindow::leaveErrorState() {
     errorPlace_.reset();
     if (LadderView* ladder = ladderView(); ladder && ladder->markedNetwork() >= 0) {
         ladder->markNetwork(-1);
+        ladder->markElement(-1);
         kopWindow->timer();
     }
 }

@@ -240,6 +240,38 @@ TEST_F(PowerFlowGuiTest, AnErrorBoxNamesTheNetworkAndTheLadderFramesIt) {
     EXPECT_FALSE(red) << "gone once the run goes on";
 }
 
+// The contact that made the failing scan go on shows it: E0.0 switched on, network 1's rung
+// green, although that scan never completed; the failing element is framed.
+TEST_F(PowerFlowGuiTest, AfterARunErrorTheLadderShowsTheFailingScanAsFarAsItRan) {
+    TempProgram failing(program({"LD E0.0\n= A0.0", "LD E0.0\nCALL SBR_MISSING"}));
+    window.logic().loadProgram(failing.path());
+    QtInfoWindow& view = openLadder();
+    view.resize(640, 600);
+    runFor(20);
+    ASSERT_EQ(contactWire(view).count(powerGreen), 0u);
+    answerNextBox();
+    QTest::keyClick(&window.panel(), Qt::Key_0);
+    QTRY_COMPARE(boxCaption, QStringLiteral("Fehler"));
+    ASSERT_EQ(window.logic().runFlag, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(contactWire(view).count(powerGreen), 1u) << "E0.0 1 and green, as it ran";
+
+    // The CALL's element, network 2's first row, second cell: a red frame inside it.
+    const int cw = view.view()->charWidth, lh = view.view()->lineHeight;
+    const int top = window.logic().ladderView()->networkTop(1, cw, lh) + 4 * lh;
+    const QImage image = picture(view);
+    int red = 0;
+    for (int x = 1 + 20 * cw; x < 1 + 40 * cw; ++x)
+        for (int y = top; y < top + 7 * lh && y < image.height(); ++y)
+            red += image.pixel(x, y) == qRgb(200, 0, 0);
+    EXPECT_GT(red, 40 * cw) << "the failing element's frame";
+
+    QTest::keyClick(&window.panel(), Qt::Key_0);
+    QTest::keyClick(&window.panel(), Qt::Key_F5);
+    runFor(20);
+    EXPECT_EQ(contactWire(view).count(powerGreen), 0u) << "the run goes on: its scans show";
+}
+
 TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     loadFixture();
     QtInfoWindow& ladder = openLadder();
