@@ -231,10 +231,19 @@ void MainWindow::remember(const std::string& path) {
 
 void MainWindow::loadRecent(std::size_t index) {
     std::string path = recentPrograms[index]; // the list changes on the way
+    // A program that is gone is no load: the running one goes on, the entry leaves the list.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) {
+        std::erase(recentPrograms, path);
+        shell_.storeSettings();
+        shell_.showNote("Die Datei " + path +
+                        " gibt es nicht mehr. Sie wurde aus der Liste „Zuletzt geöffnet“ "
+                        "genommen.");
+        return;
+    }
     reopenKop_ = reopenAsi_ = reopenCpu_ = false;
     if (loadProgram(path)) return;
-    // A program that is gone leaves the list; one that does not parse stays to be mended.
-    std::error_code error;
+    // Gone on the way after all; one that does not parse stays to be mended.
     if (!std::filesystem::exists(path, error) && !error) {
         std::erase(recentPrograms, path);
         shell_.storeSettings();

@@ -23,6 +23,8 @@ public:
     virtual ~Shell() = default;
     // Modal; caption "Fehler", error icon, OK.
     virtual void showError(const std::string& text) = 0;
+    // A note that is no error, such as a recent program that is gone; modal, OK.
+    virtual void showNote(const std::string& text) { showError(text); }
     // The "Programm laden" dialog; nothing when the user cancels.
     virtual std::optional<std::string> askProgramFile() = 0;
     // Repaint the whole panel without erasing it first.

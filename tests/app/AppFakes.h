@@ -30,6 +30,7 @@ public:
         errors.push_back(text);
         if (onError) onError();
     }
+    void showNote(const std::string& text) override { notes.push_back(text); }
     std::optional<std::string> askProgramFile() override {
         ++dialogs;
         return nextFile;
@@ -57,6 +58,7 @@ public:
     }
 
     std::vector<std::string> errors;
+    std::vector<std::string> notes;
     std::function<void()> onError;
     std::optional<std::string> nextFile;
     int dialogs = 0;

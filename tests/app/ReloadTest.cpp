@@ -150,14 +150,32 @@ TEST_F(ReloadTest, TheLastFiveLoadedProgramsNewestFirst) {
     EXPECT_EQ(shell.errors.size(), 1u);
     EXPECT_EQ(window.recentPrograms, expected) << "a failed load adds nothing, the file stays";
 
+    // A program that is gone is no load: the running one goes on with its views.
+    window.loadProgram(files[2]->path());
+    expected = {files[2]->path(), files[4]->path(), files[6]->path(), files[5]->path(),
+                files[3]->path()};
+    ASSERT_EQ(window.recentPrograms, expected);
+    window.command(cmdBusView);
+    window.timerTick();
+    const int stores = shell.stores;
     std::filesystem::remove(files[6]->path());
-    window.command(cmdRecent1 + 1);
-    EXPECT_EQ(shell.errors.size(), 2u);
-    expected.erase(expected.begin() + 1);
+    window.command(cmdRecent1 + 2);
+    EXPECT_EQ(shell.errors.size(), 1u) << "no error box";
+    ASSERT_EQ(shell.notes.size(), 1u);
+    EXPECT_EQ(shell.notes[0], "Die Datei " + files[6]->path() +
+                                  " gibt es nicht mehr. Sie wurde aus der Liste „Zuletzt "
+                                  "geöffnet“ genommen.");
+    expected.erase(expected.begin() + 2);
     EXPECT_EQ(window.recentPrograms, expected) << "a program that is gone leaves the list";
+    EXPECT_GT(shell.stores, stores) << "and the kept list with it";
     EXPECT_FALSE(window.isEnabled(cmdRecentLast));
+    EXPECT_EQ(window.programPath(), files[2]->path());
+    EXPECT_EQ(window.runFlag, 1);
+    EXPECT_EQ(window.runState(), RunState::Run);
+    EXPECT_NE(window.asiWindow, nullptr) << "the open views stay";
+    EXPECT_EQ(shell.watched, files[2]->path());
 
-    window.command(cmdRecent1 + 1);
+    window.command(cmdRecent1 + 2);
     EXPECT_EQ(window.programPath(), files[5]->path());
     EXPECT_EQ(window.runFlag, 1);
     EXPECT_EQ(window.recentPrograms.front(), files[5]->path());

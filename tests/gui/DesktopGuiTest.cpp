@@ -1,13 +1,16 @@
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "GuiFixture.h"
+#include "app/qt/QtStatusBar.h"
 #include "core/CPU.h"
 #include "plant/Target.h"
 
@@ -190,19 +193,27 @@ TEST_F(DesktopGuiTest, ASavedProgramIsReloadedAndItsViewsOpenAgain) {
 
 TEST_F(DesktopGuiTest, RecentProgramsAndTheOptionOutliveTheWindow) {
     loadFixture();
-    QAction* recent = menuAction(window.menuBar(), cmdRecentPrograms);
+    // Datei, then Z for the submenu: its items name the programs, newest first.
+    QMenu* datei = openMenu("&Datei");
+    QAction* recent = item(datei, cmdRecentPrograms);
     ASSERT_NE(recent, nullptr);
     ASSERT_NE(recent->menu(), nullptr) << "a submenu";
     EXPECT_EQ(recent->text(), QString::fromUtf8("&Zuletzt geöffnet"));
-    emit recent->menu()->aboutToShow();
+    QTest::keyClick(datei, Qt::Key_Z);
+    QTRY_COMPARE(QApplication::activePopupWidget(), recent->menu());
     QList<QAction*> items = recent->menu()->actions();
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.front()->text(), "&1 " + QFile::decodeName(program_.path().c_str()));
+    QTest::keyClick(recent->menu(), Qt::Key_Escape);
+    QTest::keyClick(datei, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
 
-    QAction* option = menuAction(window.menuBar(), cmdReloadOnSave);
+    datei = openMenu("&Datei");
+    QAction* option = item(datei, cmdReloadOnSave);
     ASSERT_NE(option, nullptr);
     EXPECT_TRUE(option->isCheckable());
-    option->trigger();
+    EXPECT_TRUE(option->isChecked());
+    click(datei, option);
     EXPECT_FALSE(window.logic().reloadOnSave);
     {
         Simulation other;
@@ -210,14 +221,50 @@ TEST_F(DesktopGuiTest, RecentProgramsAndTheOptionOutliveTheWindow) {
         EXPECT_EQ(next.logic().recentPrograms.front(), program_.path());
         EXPECT_FALSE(next.logic().reloadOnSave);
     }
-    option->trigger();
+    datei = openMenu("&Datei");
+    click(datei, item(datei, cmdReloadOnSave));
     EXPECT_TRUE(window.logic().reloadOnSave);
 
     TempProgram second(program({"LD SM0.0\nINCB MB6"}));
     window.logic().loadProgram(second.path());
-    emit recent->menu()->aboutToShow();
-    recent->menu()->actions().at(1)->trigger(); // the first program again
+    datei = openMenu("&Datei");
+    QTest::keyClick(datei, Qt::Key_Z);
+    QTRY_COMPARE(QApplication::activePopupWidget(), recent->menu());
+    QTest::keyClick(recent->menu(), Qt::Key_2); // the first program again
     EXPECT_EQ(window.logic().programPath(), program_.path());
+}
+
+// A recent entry whose file is gone is no load: the running program, its status and its
+// views go on; a note says why the entry left the list.
+TEST_F(DesktopGuiTest, AVanishedRecentProgramLeavesTheListAndStopsNothing) {
+    TempProgram gone(program({"LD SM0.0\nINCB MB7"}), "weg.awl");
+    window.logic().loadProgram(gone.path());
+    const std::string vanished = gone.path();
+    loadFixture();
+    QTest::keyClick(&window.panel(), Qt::Key_F1);
+    ASSERT_NE(viewWindow("ASI"), nullptr);
+    std::filesystem::remove(vanished);
+
+    answerNextBox();
+    QMenu* datei = openMenu("&Datei");
+    QTest::keyClick(datei, Qt::Key_Z);
+    QAction* recent = item(datei, cmdRecentPrograms);
+    ASSERT_NE(recent, nullptr);
+    QTRY_COMPARE(QApplication::activePopupWidget(), recent->menu());
+    QTest::keyClick(recent->menu(), Qt::Key_2);
+    QTRY_VERIFY(!boxText.isEmpty());
+    EXPECT_EQ(boxCaption, "ZOK-Simulator");
+    EXPECT_EQ(boxIcon, QMessageBox::Information);
+    EXPECT_EQ(boxText, QString::fromUtf8("Die Datei ") + QFile::decodeName(vanished.c_str()) +
+                           QString::fromUtf8(" gibt es nicht mehr. Sie wurde aus der Liste "
+                                             "„Zuletzt geöffnet“ genommen."));
+    EXPECT_EQ(window.logic().runFlag, 1);
+    EXPECT_EQ(window.status().texts().mid(0, 2),
+              QStringList({QFileInfo(QString::fromStdString(program_.path())).fileName(), "RUN"}));
+    EXPECT_NE(viewWindow("ASI"), nullptr) << "the views stay open";
+    const std::vector<std::string>& list = window.logic().recentPrograms;
+    EXPECT_EQ(list.front(), program_.path());
+    EXPECT_EQ(std::count(list.begin(), list.end(), vanished), 0) << "out of the list";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -59,6 +61,33 @@ protected:
         for (QtInfoWindow* w : window.viewWindows())
             if (w->windowTitle() == QLatin1String(title)) return w;
         return nullptr;
+    }
+    // Opens a menu of the bar with a click on its title, as the user does.
+    QMenu* openMenu(const char* title) {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QMenuBar* bar = window.menuBar();
+        for (QAction* menu : bar->actions())
+            if (menu->text() == QString::fromUtf8(title)) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+                break;
+            }
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    // The item of an open menu that sends the command, or null.
+    static QAction* item(QMenu* menu, int command) {
+        if (menu == nullptr) return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == command) return a;
+        return nullptr;
+    }
+    // A click on an item of an open menu.
+    static void click(QMenu* menu, QAction* item) {
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
     // Closes the next error box and keeps its caption and text.
     void answerNextBox() {

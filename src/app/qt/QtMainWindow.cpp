@@ -214,6 +214,10 @@ void QtMainWindow::showError(const std::string& text) {
     QMessageBox::critical(this, QStringLiteral("Fehler"), fromUtf8(text));
 }
 
+void QtMainWindow::showNote(const std::string& text) {
+    QMessageBox::information(this, QStringLiteral("ZOK-Simulator"), fromUtf8(text));
+}
+
 std::optional<std::string> QtMainWindow::askProgramFile() {
     QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Programm laden"), QString(),
                                                 QStringLiteral("Awlfile (*.awl)"));

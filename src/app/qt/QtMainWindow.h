@@ -40,6 +40,7 @@ public:
     QtVariableTableWindow* variableTableWindow() const;
 
     void showError(const std::string& text) override;
+    void showNote(const std::string& text) override;
     std::optional<std::string> askProgramFile() override;
     void invalidate() override;
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
