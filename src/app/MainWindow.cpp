@@ -256,15 +256,55 @@ void MainWindow::reloadProgram() {
     reopenAsi_ |= asiWindow != nullptr;
     reopenCpu_ |= cpuWindow != nullptr;
     if (!loadProgram(programPath_)) return;
+    // Where they stood, scrolled as they were.
+    reopening_ = true;
     if (std::exchange(reopenKop_, false)) command(cmdLadderView);
     if (std::exchange(reopenAsi_, false)) command(cmdBusView);
     if (std::exchange(reopenCpu_, false)) command(cmdCPUView);
+    reopening_ = false;
 }
 
 void MainWindow::openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot) {
     auto view = std::make_unique<InfoWnd>(std::move(content), &slot);
     slot = view.get();
-    shell_.openView(title, std::move(view));
+    std::optional<Desktop> desktop = shell_.desktop();
+    if (desktop)
+        for (InfoWnd* open : {kopWindow, asiWindow, cpuWindow})
+            if (open != nullptr && open != slot)
+                if (std::optional<ViewPlace> p = shell_.viewPlace(*open))
+                    desktop->views.push_back({p->x, p->y, p->width + desktop->frameExtraWidth,
+                                              p->height + desktop->frameExtraHeight});
+    std::optional<ViewPlace> place;
+    if (auto kept = viewPlaces.find(title);
+        kept != viewPlaces.end() && (!desktop || stillOnScreen(kept->second, desktop->screen)))
+        place = kept->second;
+    else if (desktop)
+        place = placeView(viewWidth, viewHeight, *desktop);
+    if (place)
+        shell_.openViewAt(title, std::move(view), *place, reopening_);
+    else
+        shell_.openView(title, std::move(view));
+    if (auto scroll = scrolls_.find(title); reopening_ && slot && scroll != scrolls_.end()) {
+        slot->scroll(ScrollAxis::Vertical, ScrollRequest::ThumbPosition, scroll->second.y);
+        slot->scroll(ScrollAxis::Horizontal, ScrollRequest::ThumbPosition, scroll->second.x);
+    }
+}
+
+const char* MainWindow::titleOf(const InfoWnd& view) const {
+    if (&view == kopWindow) return "KOP";
+    if (&view == asiWindow) return "ASI";
+    if (&view == cpuWindow) return "CPU";
+    return nullptr;
+}
+
+void MainWindow::viewClosing(InfoWnd& view) {
+    const char* title = titleOf(view);
+    if (title == nullptr) return;
+    scrolls_[title] = {-view.offsetX, -view.offsetY};
+    if (std::optional<ViewPlace> place = shell_.viewPlace(view)) {
+        viewPlaces[title] = *place;
+        shell_.storeSettings();
+    }
 }
 
 void MainWindow::openLadderView() {
@@ -312,7 +352,10 @@ void MainWindow::leaveErrorState() {
 
 void MainWindow::closeViews() {
     for (InfoWnd** slot : {&kopWindow, &asiWindow, &cpuWindow}) {
-        if (*slot != nullptr) shell_.closeView(**slot);
+        if (*slot != nullptr) {
+            viewClosing(**slot);
+            shell_.closeView(**slot);
+        }
         *slot = nullptr;
     }
 }

@@ -181,5 +181,67 @@ TEST_F(ReloadTest, TheLastFiveLoadedProgramsNewestFirst) {
     EXPECT_EQ(window.recentPrograms.front(), files[5]->path());
 }
 
+// The views come back where they stood, scrolled as they were, also after a failed reload;
+// a view opened later by hand comes back to its place but starts at its top.
+TEST_F(ReloadTest, ViewsComeBackWhereTheyStoodAndScrolledAsTheyWere) {
+    Desktop d;
+    d.screen = {0, 0, 2560, 1440};
+    d.mainWindow = {100, 100, 744, 580};
+    d.statusBar = {100, 660, 744, 20};
+    shell.screen = d;
+    rewrite(program({"LD SM0.0\nINCB MB0", "LD SM0.0\nINCB MB1", "LD SM0.0\nINCB MB2",
+                     "LD SM0.0\nINCB MB3", "LD SM0.0\nINCB MB4"}));
+    window.loadProgram(file.path());
+    window.command(cmdLadderView);
+    window.command(cmdCPUView);
+    ASSERT_EQ(shell.places.size(), 2u);
+    const ViewPlace kopFirst = shell.places[window.kopWindow];
+    EXPECT_FALSE(kopFirst.intersects(d.statusBar));
+    EXPECT_FALSE(shell.places[window.cpuWindow].intersects(kopFirst)) << "side by side";
+
+    // The user moves and resizes KOP and scrolls it down.
+    const ViewPlace moved{1500, 200, 500, 300};
+    shell.places[window.kopWindow] = moved;
+    window.kopWindow->size(moved.width, moved.height);
+    window.kopWindow->scroll(ScrollAxis::Vertical, ScrollRequest::ThumbPosition, 200);
+    ASSERT_EQ(window.kopWindow->offsetY, -200);
+
+    rewrite("ORGANIZATION_BLOCK OB1:MAIN\nBEGIN\n"); // saved with an error
+    window.programChanged();
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_TRUE(shell.views.empty());
+    rewrite(program({"LD SM0.0\nINCB MB0", "LD SM0.0\nINCB MB1", "LD SM0.0\nINCB MB2",
+                     "LD SM0.0\nINCB MB3", "LD SM0.0\nINCB MB5"}));
+    window.programChanged(); // mended
+    ASSERT_NE(window.kopWindow, nullptr);
+    EXPECT_EQ(shell.places[window.kopWindow], moved);
+    EXPECT_EQ(window.kopWindow->offsetY, -200) << "scrolled as it was";
+    EXPECT_EQ(shell.openedAgain.back(), true);
+    EXPECT_GT(shell.stores, 0) << "the places are kept for the next start";
+    EXPECT_EQ(window.viewPlaces.at("KOP"), moved);
+
+    // Closed by the user and opened again: the same place, from the top.
+    window.viewClosing(*window.kopWindow);
+    shell.closeView(*window.kopWindow);
+    window.command(cmdLadderView);
+    EXPECT_EQ(shell.places[window.kopWindow], moved);
+    EXPECT_EQ(window.kopWindow->offsetY, 0);
+    EXPECT_EQ(shell.openedAgain.back(), false);
+}
+
+TEST_F(ReloadTest, AKeptPlaceOffTheScreenGivesWayToANewOne) {
+    Desktop d;
+    d.screen = {0, 0, 1920, 1080};
+    d.mainWindow = {100, 100, 744, 580};
+    d.statusBar = {100, 660, 744, 20};
+    shell.screen = d;
+    window.viewPlaces["ASI"] = {3000, 100, 640, 480}; // a second screen that is gone
+    window.viewPlaces["CPU"] = {1200, 500, 400, 300};
+    window.command(cmdBusView);
+    window.command(cmdCPUView);
+    EXPECT_EQ(shell.places[window.asiWindow], (ViewPlace{844, 100, 640, 480}));
+    EXPECT_EQ(shell.places[window.cpuWindow], (ViewPlace{1200, 500, 400, 300}));
+}
+
 } // namespace
 } // namespace zok

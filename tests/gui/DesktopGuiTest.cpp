@@ -163,13 +163,26 @@ void save(const std::string& path, const std::string& text) {
 }
 
 TEST_F(DesktopGuiTest, ASavedProgramIsReloadedAndItsViewsOpenAgain) {
+    std::string networks[12];
+    for (int i = 0; i < 12; ++i)
+        networks[i] = "LD SM0.0\nINCB MB" + std::to_string(10 + i);
+    save(program_.path(), program(std::vector<std::string>(networks, networks + 12)));
     loadFixture();
-    window.logic().command(cmdCPUView);
-    window.logic().command(cmdLadderView);
+    QTest::keyClick(&window.panel(), Qt::Key_F4);
+    QTest::keyClick(&window.panel(), Qt::Key_F2);
     QtInfoWindow* oldLadder = viewWindow("KOP");
     ASSERT_NE(oldLadder, nullptr);
+    ASSERT_NE(viewWindow("CPU"), nullptr);
+    const QRect bar(window.status().mapToGlobal(QPoint(0, 0)), window.status().size());
+    for (QtInfoWindow* w : window.viewWindows())
+        EXPECT_FALSE(w->frameGeometry().intersects(bar))
+            << w->windowTitle().toStdString() << " opens clear of the status bar";
     oldLadder->move(140, 120);
+    oldLadder->resize(500, 260);
     QCoreApplication::processEvents();
+    QTest::keyClick(oldLadder->viewport(), Qt::Key_PageDown);
+    const int scrolled = oldLadder->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
     QPoint where = oldLadder->pos();
 
     save(program_.path(), program({"LD SM0.0\nINCB MB3", "LD SM0.0\nINCB MB4"}));
@@ -180,15 +193,36 @@ TEST_F(DesktopGuiTest, ASavedProgramIsReloadedAndItsViewsOpenAgain) {
     EXPECT_NE(viewWindow("CPU"), nullptr);
     EXPECT_EQ(window.viewWindows().size(), 2u);
     EXPECT_EQ(ladder->pos(), where) << "where it stood";
+    EXPECT_EQ(ladder->size(), QSize(500, 260));
+    EXPECT_EQ(ladder->verticalScrollBar()->value(), scrolled) << "scrolled as it was";
 
-    // Saved again with an error: the box, and the run stops; mended: it runs again.
+    // Saved again with an error: the box, and the run stops; mended: it runs again, and the
+    // views come back where they stood.
     answerNextBox();
     std::ofstream(program_.path(), std::ios::binary) << "ORGANIZATION_BLOCK OB1:MAIN\nBEGIN\n";
     QTRY_VERIFY_WITH_TIMEOUT(boxCaption == "Fehler", 5000);
     EXPECT_EQ(window.logic().runFlag, 0);
-    save(program_.path(), program({"LD SM0.0\nINCB MB5"}));
+    networks[11] = "LD SM0.0\nINCB MB5";
+    save(program_.path(), program(std::vector<std::string>(networks, networks + 12)));
     QTRY_VERIFY_WITH_TIMEOUT(sim.cpu().mField->getByte(5) > 0, 5000);
     EXPECT_EQ(window.viewWindows().size(), 2u);
+    ladder = viewWindow("KOP");
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->pos(), where);
+    EXPECT_EQ(ladder->size(), QSize(500, 260));
+    EXPECT_EQ(ladder->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(ladder->view()->offsetY, -scrolled);
+
+    // The next start opens the view where it last stood.
+    ladder->close();
+    QCoreApplication::processEvents();
+    Simulation other;
+    QtMainWindow next(other);
+    next.show();
+    QTest::keyClick(&next.panel(), Qt::Key_F2);
+    ASSERT_EQ(next.viewWindows().size(), 1u);
+    EXPECT_EQ(next.viewWindows().front()->pos(), where);
+    EXPECT_EQ(next.viewWindows().front()->size(), QSize(500, 260));
 }
 
 TEST_F(DesktopGuiTest, RecentProgramsAndTheOptionOutliveTheWindow) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -114,6 +115,10 @@ void QtInfoWindow::setScrollRange(ScrollAxis axis, int max) {
     QSize client = viewport()->size();
     b->setPageStep(axis == ScrollAxis::Vertical ? client.height() : client.width());
     b->setRange(0, max);
+    // A bar that comes or goes changes the client size now, as the view expects, and not
+    // later, when it would take back a scroll position set meanwhile.
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
 }
 
 void QtInfoWindow::setScrollPosition(ScrollAxis axis, int position) {
@@ -155,7 +160,11 @@ void QtInfoWindow::paintEvent(QPaintEvent* event) {
 }
 
 void QtInfoWindow::resizeEvent(QResizeEvent*) {
-    if (view_) view_->size(viewport()->width(), viewport()->height());
+    // Only a new size sends the view back to its top-left corner; a window manager that
+    // confirms the size it was given takes no scroll position away.
+    if (!view_ || viewport()->size() == client_) return;
+    client_ = viewport()->size();
+    view_->size(client_.width(), client_.height());
 }
 
 void QtInfoWindow::keyPressEvent(QKeyEvent* event) {
@@ -189,6 +198,7 @@ void QtInfoWindow::scrollContentsBy(int, int) {
 
 void QtInfoWindow::closeEvent(QCloseEvent* event) {
     event->accept();
+    if (closing_ && view_) closing_(*this);
     destroyView();
 }
 

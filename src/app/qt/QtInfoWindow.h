@@ -34,6 +34,9 @@ public:
         contextMenu_ = std::move(open);
     }
 
+    // Told when the user closes the window, while the view is still there.
+    void setClosing(std::function<void(QtInfoWindow&)> closing) { closing_ = std::move(closing); }
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +55,8 @@ private:
     FrameGate repaint_;
     bool inAction_ = false;
     std::function<void(const QPoint&)> contextMenu_;
+    std::function<void(QtInfoWindow&)> closing_;
+    QSize client_; // the client size the view was last given
 };
 
 } // namespace zok
