@@ -120,6 +120,7 @@ void MainWindow::execute(int id) {
     case cmdQuit:
         shell_.quit();
         break;
+    case cmdHelpTutorial:
     case cmdHelpInstructions:
     case cmdHelpPlant:
     case cmdHelpCli:

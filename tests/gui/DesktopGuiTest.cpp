@@ -87,12 +87,12 @@ TEST_F(DesktopGuiTest, PanelKeysWorkAfterAMenuWasClosed) {
     QAction* datei = bar->actions().front();
     for (int way = 0; way < 2; ++way) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
-        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        ZOK_WAIT_FOR(QApplication::activePopupWidget() != nullptr);
         if (way == 0)
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         else // a click on the open menu's title closes it
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        ZOK_WAIT_FOR(QApplication::activePopupWidget() == nullptr);
         // The offscreen platform has no window manager to hand the activation back.
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -186,7 +186,7 @@ TEST_F(DesktopGuiTest, ASavedProgramIsReloadedAndItsViewsOpenAgain) {
     QPoint where = oldLadder->pos();
 
     save(program_.path(), program({"LD SM0.0\nINCB MB3", "LD SM0.0\nINCB MB4"}));
-    QTRY_VERIFY_WITH_TIMEOUT(sim.cpu().mField->getByte(3) > 0, 5000);
+    ZOK_WAIT_FOR(sim.cpu().mField->getByte(3) > 0);
     EXPECT_EQ(window.logic().runFlag, 1);
     QtInfoWindow* ladder = viewWindow("KOP");
     ASSERT_NE(ladder, nullptr) << "the views open again";
@@ -200,11 +200,11 @@ TEST_F(DesktopGuiTest, ASavedProgramIsReloadedAndItsViewsOpenAgain) {
     // views come back where they stood.
     answerNextBox();
     std::ofstream(program_.path(), std::ios::binary) << "ORGANIZATION_BLOCK OB1:MAIN\nBEGIN\n";
-    QTRY_VERIFY_WITH_TIMEOUT(boxCaption == "Fehler", 5000);
+    ZOK_WAIT_FOR(boxCaption == "Fehler");
     EXPECT_EQ(window.logic().runFlag, 0);
     networks[11] = "LD SM0.0\nINCB MB5";
     save(program_.path(), program(std::vector<std::string>(networks, networks + 12)));
-    QTRY_VERIFY_WITH_TIMEOUT(sim.cpu().mField->getByte(5) > 0, 5000);
+    ZOK_WAIT_FOR(sim.cpu().mField->getByte(5) > 0);
     EXPECT_EQ(window.viewWindows().size(), 2u);
     ladder = viewWindow("KOP");
     ASSERT_NE(ladder, nullptr);
@@ -234,13 +234,13 @@ TEST_F(DesktopGuiTest, RecentProgramsAndTheOptionOutliveTheWindow) {
     ASSERT_NE(recent->menu(), nullptr) << "a submenu";
     EXPECT_EQ(recent->text(), QString::fromUtf8("&Zuletzt geöffnet"));
     QTest::keyClick(datei, Qt::Key_Z);
-    QTRY_COMPARE(QApplication::activePopupWidget(), recent->menu());
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() == recent->menu());
     QList<QAction*> items = recent->menu()->actions();
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.front()->text(), "&1 " + QFile::decodeName(program_.path().c_str()));
     QTest::keyClick(recent->menu(), Qt::Key_Escape);
     QTest::keyClick(datei, Qt::Key_Escape);
-    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() == nullptr);
 
     datei = openMenu("&Datei");
     QAction* option = item(datei, cmdReloadOnSave);
@@ -263,7 +263,7 @@ TEST_F(DesktopGuiTest, RecentProgramsAndTheOptionOutliveTheWindow) {
     window.logic().loadProgram(second.path());
     datei = openMenu("&Datei");
     QTest::keyClick(datei, Qt::Key_Z);
-    QTRY_COMPARE(QApplication::activePopupWidget(), recent->menu());
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() == recent->menu());
     QTest::keyClick(recent->menu(), Qt::Key_2); // the first program again
     EXPECT_EQ(window.logic().programPath(), program_.path());
 }
@@ -284,9 +284,9 @@ TEST_F(DesktopGuiTest, AVanishedRecentProgramLeavesTheListAndStopsNothing) {
     QTest::keyClick(datei, Qt::Key_Z);
     QAction* recent = item(datei, cmdRecentPrograms);
     ASSERT_NE(recent, nullptr);
-    QTRY_COMPARE(QApplication::activePopupWidget(), recent->menu());
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() == recent->menu());
     QTest::keyClick(recent->menu(), Qt::Key_2);
-    QTRY_VERIFY(!boxText.isEmpty());
+    ZOK_WAIT_FOR(!boxText.isEmpty());
     EXPECT_EQ(boxCaption, "ZOK-Simulator");
     EXPECT_EQ(boxIcon, QMessageBox::Information);
     EXPECT_EQ(boxText, QString::fromUtf8("Die Datei ") + QFile::decodeName(vanished.c_str()) +

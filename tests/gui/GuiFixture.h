@@ -22,6 +22,12 @@ inline void PrintTo(const QColor& c, std::ostream* os) {
     *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
 }
 
+// Waits up to five seconds for the condition, which then fails the test if it does not hold.
+// Qt's own QTRY_ macros report to a test logger that does not run here and just return.
+#define ZOK_WAIT_FOR(...)                                                                          \
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(__VA_ARGS__); }, 5000))             \
+        << #__VA_ARGS__
+
 namespace zok::test {
 
 // A running light on the LEDs when present, else a small program of our own: Led0 follows

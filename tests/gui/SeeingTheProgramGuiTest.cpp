@@ -189,7 +189,7 @@ TEST_F(PowerFlowGuiTest, TheDateiMenuHoldsTheOptionAsACheckableItem) {
     QMenuBar* bar = window.menuBar();
     QAction* datei = bar->actions().front();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
-    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() != nullptr);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     QAction* option = nullptr;
@@ -251,7 +251,7 @@ TEST_F(PowerFlowGuiTest, AfterARunErrorTheLadderShowsTheFailingScanAsFarAsItRan)
     ASSERT_EQ(contactWire(view).count(powerGreen), 0u);
     answerNextBox();
     QTest::keyClick(&window.panel(), Qt::Key_0);
-    QTRY_COMPARE(boxCaption, QStringLiteral("Fehler"));
+    ZOK_WAIT_FOR(boxCaption == QStringLiteral("Fehler"));
     ASSERT_EQ(window.logic().runFlag, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(contactWire(view).count(powerGreen), 1u) << "E0.0 1 and green, as it ran";

@@ -346,8 +346,7 @@ void QtMainWindow::showHelp(int command) {
         help_ = new QtHelpWindow(windowIcon());
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    help_->showPage(folder + QLatin1Char('/') + QLatin1String(page->file),
-                    QString::fromUtf8(page->title));
+    help_->showPage(folder + QLatin1Char('/') + QLatin1String(page->file));
 }
 
 } // namespace zok
