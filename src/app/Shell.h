@@ -25,6 +25,8 @@ public:
     virtual ~Shell() = default;
     // Modal; caption "Fehler", error icon, OK.
     virtual void showError(const std::string& text) = 0;
+    // The same over the window "Variablentabelle", whose controls caused it.
+    virtual void showTableError(const std::string& text) { showError(text); }
     // A note that is no error, such as a recent program that is gone; modal, OK.
     virtual void showNote(const std::string& text) { showError(text); }
     // The "Programm laden" dialog; nothing when the user cancels.

@@ -32,6 +32,7 @@ public:
         if (onError) onError();
     }
     void showNote(const std::string& text) override { notes.push_back(text); }
+    void showTableError(const std::string& text) override { tableErrors.push_back(text); }
     std::optional<std::string> askProgramFile() override {
         ++dialogs;
         return nextFile;
@@ -76,6 +77,7 @@ public:
 
     std::vector<std::string> errors;
     std::vector<std::string> notes;
+    std::vector<std::string> tableErrors;
     std::function<void()> onError;
     std::optional<std::string> nextFile;
     int dialogs = 0;

@@ -108,6 +108,7 @@ protected:
         boxCaption = box->windowTitle();
         boxText = box->text();
         boxIcon = box->icon();
+        boxParent = box->parentWidget();
         box->accept();
     }
 
@@ -117,6 +118,7 @@ protected:
     QtMainWindow window{sim};
     QString boxCaption, boxText;
     QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+    QWidget* boxParent = nullptr;
 };
 
 } // namespace zok::test

@@ -1,4 +1,5 @@
 // What the window adds to show the program at work: the status bar and the lit sensor marks.
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -88,7 +89,7 @@ namespace {
 class PowerFlowGuiTest : public GuiTest {
 protected:
     QtInfoWindow& openLadder() {
-        window.logic().command(cmdLadderView);
+        QTest::keyClick(&window.panel(), Qt::Key_F2);
         QtInfoWindow* w = viewWindow("KOP");
         EXPECT_NE(w, nullptr);
         QCoreApplication::processEvents();
@@ -294,8 +295,7 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->item(0, 0)->text(), "E0.0");
     EXPECT_EQ(rows->item(0, 2)->text(), "1 F");
-    window.refreshStatus(); // as its timer does
-    EXPECT_EQ(window.status().texts()[5], "Forciert: 1");
+    ZOK_WAIT_FOR(window.status().texts()[5] == "Forciert: 1"); // at the bar's next refresh
 
     QTest::keyClick(&window.panel(), Qt::Key_0); // Swt0 off: the force holds
     runFor(20);
@@ -307,8 +307,7 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     QTest::mouseClick(table->findChild<QPushButton*>("unforce"), Qt::LeftButton);
     runFor(20);
     EXPECT_EQ(pixel(grabPanel(), 10 + 70 * 7 + 31, 161), QColor(192, 192, 192));
-    table->refresh(); // as its timer does
-    EXPECT_EQ(rows->item(0, 2)->text(), "0");
+    ZOK_WAIT_FOR(rows->item(0, 2)->text() == "0"); // at the table's next refresh
 
     // A refusal shows the system's text and adds nothing.
     answerNextBox();
@@ -339,6 +338,46 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     table->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.logic().isEnabled(cmdVariableTable));
+}
+
+// The table's refusals open over the table and name what they did not know; its columns
+// show a double word in BIN whole.
+TEST_F(PowerFlowGuiTest, TheVariableTableSaysWhatItDidNotKnowAndShowsBinWhole) {
+    loadFixture();
+    QTest::keyClick(&window.panel(), Qt::Key_F11);
+    QtVariableTableWindow* table = window.variableTableWindow();
+    ASSERT_NE(table, nullptr);
+    QLineEdit* operand = table->findChild<QLineEdit*>("operand");
+    EXPECT_TRUE(operand->placeholderText().contains("Z5")) << "the counters' name";
+    auto* rows = table->findChild<QTableWidget*>("rows");
+
+    answerNextBox();
+    QTest::keyClicks(operand, "C0");
+    QTest::keyClick(operand, Qt::Key_Return);
+    EXPECT_EQ(boxCaption, "Fehler");
+    EXPECT_EQ(boxParent, table) << "over the table, not over the main window";
+    EXPECT_EQ(boxText, QString::fromUtf8("C0: ") +
+                           QString::fromUtf8(translate("Unknown Parameter Type")) +
+                           QString::fromUtf8("\nHinweis: Zähler heißen Z0..Z255"));
+    EXPECT_EQ(rows->rowCount(), 0);
+
+    operand->clear();
+    QTest::keyClicks(operand, "VD0");
+    auto* format = table->findChild<QComboBox*>("format");
+    format->setFocus();
+    QTest::keyClicks(format, "BIN");
+    ASSERT_EQ(format->currentText(), "BIN");
+    QTest::mouseClick(table->findChild<QPushButton*>("add"), Qt::LeftButton);
+    ASSERT_EQ(rows->rowCount(), 1);
+    QTest::keyClicks(table->findChild<QLineEdit*>("value"), "-1");
+    QTest::mouseClick(table->findChild<QPushButton*>("force"), Qt::LeftButton);
+    ZOK_WAIT_FOR(rows->item(0, 2)->text() == "2#" + QString(32, QLatin1Char('1')) + " F");
+    QCoreApplication::processEvents();
+    const QTableWidgetItem* value = rows->item(0, 2);
+    const int needed = QFontMetrics(rows->font()).horizontalAdvance(value->text());
+    EXPECT_GE(rows->visualItemRect(value).width(), needed) << "the value is not cut";
+    EXPECT_LT(rows->columnWidth(3), rows->columnWidth(2)) << "Forcewert takes what it shows";
+    EXPECT_GE(rows->columnWidth(0), QFontMetrics(rows->font()).horizontalAdvance("VD0"));
 }
 
 } // namespace

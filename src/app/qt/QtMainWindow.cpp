@@ -215,6 +215,11 @@ void QtMainWindow::showError(const std::string& text) {
     QMessageBox::critical(this, QStringLiteral("Fehler"), fromUtf8(text));
 }
 
+void QtMainWindow::showTableError(const std::string& text) {
+    QWidget* over = table_ && table_->isVisible() ? static_cast<QWidget*>(table_.data()) : this;
+    QMessageBox::critical(over, QStringLiteral("Fehler"), fromUtf8(text));
+}
+
 void QtMainWindow::showNote(const std::string& text) {
     QMessageBox::information(this, QStringLiteral("ZOK-Simulator"), fromUtf8(text));
 }

@@ -40,6 +40,7 @@ public:
 
     void showError(const std::string& text) override;
     void showNote(const std::string& text) override;
+    void showTableError(const std::string& text) override;
     std::optional<std::string> askProgramFile() override;
     void invalidate() override;
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
