@@ -349,6 +349,9 @@ TEST_F(PowerFlowGuiTest, TheVariableTableSaysWhatItDidNotKnowAndShowsBinWhole) {
     ASSERT_NE(table, nullptr);
     QLineEdit* operand = table->findChild<QLineEdit*>("operand");
     EXPECT_TRUE(operand->placeholderText().contains("Z5")) << "the counters' name";
+    EXPECT_LE(operand->fontMetrics().horizontalAdvance(operand->placeholderText()),
+              operand->contentsRect().width() - 8)
+        << "the hint shows whole";
     auto* rows = table->findChild<QTableWidget*>("rows");
 
     answerNextBox();

@@ -56,7 +56,7 @@ QtVariableTableWindow::QtVariableTableWindow(std::unique_ptr<VariableTableView> 
 
     operand_ = new QLineEdit(this);
     operand_->setObjectName(QStringLiteral("operand"));
-    operand_->setPlaceholderText(QStringLiteral("z. B. E0.0, A0.1, MW10, VD100, T37, Z5"));
+    operand_->setPlaceholderText(QStringLiteral("z. B. E0.0, MW10, T37, Z5"));
     format_ = new QComboBox(this);
     format_->setObjectName(QStringLiteral("format"));
     format_->addItem(QString::fromLatin1(ownFormat));
