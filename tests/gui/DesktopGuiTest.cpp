@@ -32,7 +32,7 @@ TEST_F(DesktopGuiTest, CtrlRReloadsAndCtrlWithAFunctionKeyIsNoCommand) {
     EXPECT_EQ(reload->text(), "&Neu laden\tStrg+R");
 
     loadFixture();
-    window.logic().command(cmdCPUView);
+    QTest::keyClick(&window.panel(), Qt::Key_F4);
     std::ofstream(program_.path(), std::ios::binary) << program({"LD SM0.0\nINCB MB3"});
     QTest::keyClick(&window.panel(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(window.logic().runFlag, 1);
@@ -54,7 +54,7 @@ void turnWheel(QWidget* target, QPoint angle) {
 }
 
 TEST_F(DesktopGuiTest, AWheelNotchScrollsThreeLinesOf15Pixels) {
-    window.logic().command(cmdCPUView);
+    QTest::keyClick(&window.panel(), Qt::Key_F4);
     QtInfoWindow* view = viewWindow("CPU");
     ASSERT_NE(view, nullptr);
     view->resize(300, 200);
@@ -118,7 +118,7 @@ TEST_F(DesktopGuiTest, TheFileDialogSpeaksGerman) {
             buttons << b->text().remove(QLatin1Char('&'));
         static_cast<QDialog*>(dialog)->reject();
     });
-    window.logic().command(cmdLoad);
+    QTest::keyClick(&window.panel(), Qt::Key_F3);
     EXPECT_EQ(title, "Programm laden");
     EXPECT_TRUE(buttons.contains("Abbrechen")) << buttons.join(", ").toStdString();
     EXPECT_TRUE(buttons.contains(QString::fromUtf8("Öffnen"))) << buttons.join(", ").toStdString();

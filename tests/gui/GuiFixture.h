@@ -95,6 +95,11 @@ protected:
         ASSERT_NE(item, nullptr);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
+    // Chooses the item of a menu of the bar with two clicks, as the user does.
+    void choose(const char* menuTitle, int command) {
+        QMenu* menu = openMenu(menuTitle);
+        click(menu, item(menu, command));
+    }
     // Closes the next error box and keeps its caption and text.
     void answerNextBox() {
         QTimer::singleShot(0, [this] { closeBox(); });

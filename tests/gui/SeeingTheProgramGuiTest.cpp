@@ -48,8 +48,8 @@ TEST_F(SeeingTheProgramGuiTest, TheStatusBarSitsBelowThePanelAndFollowsTheRun) {
     QTest::keyClick(&window.panel(), Qt::Key_Minus);
     QTest::keyClick(&window.panel(), Qt::Key_Minus);
     EXPECT_EQ(bar.texts()[2], "Automatisch 1:3");
-    window.logic().command(cmdManual);
-    window.logic().command(cmdStep100);
+    choose("&Timer", cmdManual);
+    QTest::keyClick(&window.panel(), Qt::Key_F8);
     QTest::keyClick(&window.panel(), Qt::Key_F7);
     EXPECT_EQ(bar.texts()[2], "Manuell 110 ms");
 

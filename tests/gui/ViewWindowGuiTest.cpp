@@ -29,12 +29,12 @@ protected:
 
 TEST_F(ViewWindowGuiTest, TheCPUViewShowsAMemoryByteChange) {
     loadFixture();
-    window.logic().command(cmdStop);
+    QTest::keyClick(&window.panel(), Qt::Key_F10);
     QtInfoWindow& view = open(cmdCPUView, "CPU");
     EXPECT_TRUE(view.isWindow());
     EXPECT_EQ(picture(view), picture(view)) << "nothing changes while stopped";
     QImage before = picture(view);
-    window.logic().command(cmdSingleStep); // MB0 counts the scans
+    QTest::keyClick(&window.panel(), Qt::Key_Space); // MB0 counts the scans
     EXPECT_NE(picture(view), before);
 }
 
@@ -54,7 +54,7 @@ TEST_F(ViewWindowGuiTest, TheBusViewShowsASlaveInputChange) {
 
 TEST_F(ViewWindowGuiTest, TheLadderViewShowsAValueChange) {
     window.logic().loadProgram(ZOK_EXAMPLES "/lauflicht.awl");
-    window.logic().command(cmdManual); // timers stand still, so only the switch changes values
+    choose("&Timer", cmdManual); // timers stand still, so only the switch changes values
     runFor(10);
     QtInfoWindow& view = open(cmdLadderView, "KOP");
     QImage before = picture(view);
