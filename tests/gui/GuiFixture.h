@@ -44,6 +44,8 @@ inline QColor pixel(const QImage& image, int x, int y) {
 class GuiTest : public ::testing::Test {
 protected:
     GuiTest() : program_(guiProgram()) {
+        // Each test's views start from nothing kept by the tests before it.
+        window.logic().viewPlaces.clear();
         window.show();
         QCoreApplication::processEvents();
     }

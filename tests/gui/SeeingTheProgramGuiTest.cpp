@@ -164,19 +164,33 @@ TEST_F(PowerFlowGuiTest, TheContextMenuOfKOPOpensFromARightClickAndTheMenuKey) {
     QtInfoWindow& view = openLadder();
     MenuSeen seen;
     QTimer::singleShot(0, [&seen] { chooseFirstItemOfNextMenu(seen); });
-    rightClick(view.viewport(), QPoint(20, 20));
+    // A right click through the platform: the press reaches the window, which makes the
+    // context menu event for the widget under the mouse.
+    QTest::mouseClick(view.windowHandle(), Qt::RightButton, {},
+                      view.viewport()->mapTo(&view, QPoint(20, 20)));
     ASSERT_TRUE(seen.opened) << "a right click in the diagram opens the menu";
     EXPECT_EQ(seen.texts, QStringList({"&Stromfluss\tStrg+E"}));
     EXPECT_TRUE(seen.checked) << "on by default";
     EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), false) << "chosen: off";
+
+    // The event itself, sent to the widget the user clicks.
+    MenuSeen again;
+    QTimer::singleShot(0, [&again] { chooseFirstItemOfNextMenu(again); });
+    rightClick(view.viewport(), QPoint(200, 100));
+    ASSERT_TRUE(again.opened);
+    EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), true) << "chosen: on again";
 
     for (auto [key, mods] :
          {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
         MenuSeen byKey;
         QTimer::singleShot(0, [&byKey] { chooseFirstItemOfNextMenu(byKey); });
         const bool before = *window.logic().isChecked(cmdPowerFlow);
-        QTest::keyClick(view.viewport(), key, mods);
+        // Through the platform, which would make its own context menu event of a Menu key
+        // that the window leaves alone: one menu opens, not two.
+        QTest::keyClick(view.windowHandle(), key, mods);
         ASSERT_TRUE(byKey.opened) << "the key " << key;
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no second menu";
         EXPECT_EQ(byKey.checked, before);
         EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), !before);
         EXPECT_EQ(window.logic().runFlag, 1) << "Shift+F10 is not Stop";
@@ -347,6 +361,8 @@ TEST_F(PowerFlowGuiTest, TheVariableTableSaysWhatItDidNotKnowAndShowsBinWhole) {
     QTest::keyClick(&window.panel(), Qt::Key_F11);
     QtVariableTableWindow* table = window.variableTableWindow();
     ASSERT_NE(table, nullptr);
+    const QRect bar(window.status().mapToGlobal(QPoint(0, 0)), window.status().size());
+    EXPECT_FALSE(table->frameGeometry().intersects(bar)) << "clear of the status bar";
     QLineEdit* operand = table->findChild<QLineEdit*>("operand");
     EXPECT_TRUE(operand->placeholderText().contains("Z5")) << "the counters' name";
     EXPECT_LE(operand->fontMetrics().horizontalAdvance(operand->placeholderText()),

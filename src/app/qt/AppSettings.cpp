@@ -46,6 +46,7 @@ void writeAppSettings(const MainWindow& logic) {
     QSettings s = settings();
     s.setValue(recentKey, recent);
     s.setValue(reloadKey, logic.reloadOnSave);
+    s.remove(viewsGroup);
     s.beginGroup(viewsGroup);
     for (const auto& [title, place] : logic.viewPlaces)
         s.setValue(QString::fromStdString(title),

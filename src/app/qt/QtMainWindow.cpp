@@ -301,6 +301,16 @@ void QtMainWindow::addViewMenu(QtInfoWindow& window, std::span<const MenuItem> i
 
 void QtMainWindow::openVariableTable(std::unique_ptr<VariableTableView> view) {
     table_ = new QtVariableTableWindow(std::move(view), windowIcon());
+    // Beside the main window and the views, as a view opens, not over the status bar.
+    if (std::optional<Desktop> d = desktop()) {
+        for (QtInfoWindow* w : viewWindows()) {
+            const QRect r = w->frameGeometry();
+            d->views.push_back({r.x(), r.y(), r.width(), r.height()});
+        }
+        const ViewPlace at = placeView(table_->width(), table_->height(), *d);
+        table_->move(at.x, at.y);
+        table_->resize(at.width, at.height);
+    }
     table_->show();
 }
 
