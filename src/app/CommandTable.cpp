@@ -13,6 +13,7 @@ constexpr std::array fileItems{
     MenuItem{cmdReloadOnSave, "Beim &Speichern neu laden"},
     MenuItem{0, nullptr},
     MenuItem{cmdLadderView, "&Debugansicht\tF2"},
+    MenuItem{cmdPowerFlow, "S&tromfluss\tStrg+E"}, // the option of "KOP", easy to find
     MenuItem{cmdBusView, "&ASI-Status\tF1"},
     MenuItem{cmdCPUView, "&CPU-Status\tF4"},
     MenuItem{cmdVariableTable, "&Variablentabelle\tF11"},
@@ -37,6 +38,7 @@ constexpr std::array runItems{
 };
 
 constexpr std::array helpItems{
+    MenuItem{cmdHelpTutorial, "&Erste Schritte\tStrg+0"},
     MenuItem{cmdHelpInstructions, "&Befehlsübersicht\tStrg+1"},
     MenuItem{cmdHelpPlant, "&Anlage und Belegung\tStrg+2"},
     MenuItem{cmdHelpCli, "&zoksim-cli\tStrg+3"},
@@ -73,6 +75,7 @@ constexpr std::array acceleratorTable{
     Accelerator{{0, 12}, cmdReset},
     Accelerator{{'R', 0, true}, cmdReload},
     Accelerator{{'E', 0, true}, cmdPowerFlow},
+    Accelerator{{'0', 0, true}, cmdHelpTutorial},
     Accelerator{{'1', 0, true}, cmdHelpInstructions},
     Accelerator{{'2', 0, true}, cmdHelpPlant},
     Accelerator{{'3', 0, true}, cmdHelpCli},
@@ -104,6 +107,8 @@ std::optional<int> acceleratorCommand(KeyStroke key) {
 
 std::optional<HelpPage> helpPage(int command) {
     switch (command) {
+    case cmdHelpTutorial:
+        return HelpPage{"tutorial.md", "Erste Schritte"};
     case cmdHelpInstructions:
         return HelpPage{"instructions.md", "Befehlsübersicht"};
     case cmdHelpPlant:
@@ -113,6 +118,36 @@ std::optional<HelpPage> helpPage(int command) {
     default:
         return std::nullopt;
     }
+}
+
+std::optional<HelpPage> helpPageOfFile(std::string_view file) {
+    for (int command : {cmdHelpTutorial, cmdHelpInstructions, cmdHelpPlant, cmdHelpCli})
+        if (std::optional<HelpPage> page = helpPage(command); page && file == page->file)
+            return page;
+    return std::nullopt;
+}
+
+std::string headingAnchor(std::string_view heading) {
+    std::string out;
+    for (std::size_t i = 0; i < heading.size(); ++i) {
+        const auto c = static_cast<unsigned char>(heading[i]);
+        if (c >= 'A' && c <= 'Z')
+            out += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+            out += static_cast<char>(c);
+        else if (c == ' ')
+            out += '-';
+        else if (c == 0xC3 && i + 1 < heading.size()) {
+            // Two-byte letters of Latin-1 stay, the capitals (Ä, Ö, Ü) in lower case.
+            auto next = static_cast<unsigned char>(heading[++i]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97) next += 0x20;
+            if (next != 0xB7) { // not the division sign
+                out += static_cast<char>(c);
+                out += static_cast<char>(next);
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace zok

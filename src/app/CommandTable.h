@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace zok {
 
@@ -35,6 +37,7 @@ enum Command : int {
     cmdHelpPlant = 151,
     cmdHelpCli = 152,
     cmdAbout = 153,
+    cmdHelpTutorial = 154, // "Erste Schritte", the first page of the menu "Hilfe"
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.
@@ -80,5 +83,11 @@ struct HelpPage {
 
 // The page of a command of the menu "Hilfe"; none for the about box and other commands.
 std::optional<HelpPage> helpPage(int command);
+// The page shown from that file of docs/ (its name without a folder); none for others.
+std::optional<HelpPage> helpPageOfFile(std::string_view file);
+
+// The name a link to a heading uses after its '#', as the pages' links write it: lower
+// case, blanks as '-', and only letters, digits, '-' and '_' kept.
+std::string headingAnchor(std::string_view heading);
 
 } // namespace zok

@@ -5,11 +5,7 @@
 
 namespace zok {
 
-namespace {
-
-constexpr Pen errorPen{200, 0, 0, 2};
-
-} // namespace
+namespace {} // namespace
 
 LadderView::LadderView(CPU& cpu, bool powerFlow) : cpu_(cpu) {
     net.build(cpu.program.get());
@@ -40,7 +36,7 @@ void LadderView::draw(KOPDraw& d) {
     if (bottom < 0) bottom = net.height(d) - 7 * d.lineHeight(); // the last network
     // Inside the network's header and gap lines, clear of the rail and the elements.
     const int left = 0, right = net.width(d) - 1, y1 = top + 2, y2 = bottom - 2;
-    d.setPen(errorPen);
+    d.setPen(markPen);
     d.line(left, y1, right, y1);
     d.line(right, y1, right, y2);
     d.line(left, y2, right, y2);

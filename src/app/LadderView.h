@@ -10,8 +10,9 @@ namespace zok {
 class CPU;
 
 // The content of the view "KOP": the ladder of the CPU's program with its live values, an F
-// beside every forced operand, the power flow of the last complete scan while it is shown,
-// and a frame around the network of the last run error. The CPU records power flow only
+// beside every forced operand, the power flow of the last scan while it is shown (a scan
+// stopped by a run error as far as it ran), and frames around the network and the element
+// of the last run error. The CPU records power flow only
 // while a view shows it.
 class LadderView : public InfoDraw {
 public:
@@ -27,6 +28,9 @@ public:
     // The network at `index` (all networks of the program in order) gets the frame; -1: none.
     void markNetwork(int index) noexcept { marked_ = index; }
     int markedNetwork() const noexcept { return marked_; }
+    // The element of the instruction with that index (InstrNode::index) gets a frame too.
+    void markElement(int node) noexcept { net.markedNode = node; }
+    int markedElement() const noexcept { return net.markedNode; }
     // Where that network begins, in pixels for the cell size; -1 if there is none.
     int networkTop(int index, int charWidth, int lineHeight) const;
 

@@ -120,6 +120,7 @@ void MainWindow::execute(int id) {
     case cmdQuit:
         shell_.quit();
         break;
+    case cmdHelpTutorial:
     case cmdHelpInstructions:
     case cmdHelpPlant:
     case cmdHelpCli:
@@ -231,10 +232,19 @@ void MainWindow::remember(const std::string& path) {
 
 void MainWindow::loadRecent(std::size_t index) {
     std::string path = recentPrograms[index]; // the list changes on the way
+    // A program that is gone is no load: the running one goes on, the entry leaves the list.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) {
+        std::erase(recentPrograms, path);
+        shell_.storeSettings();
+        shell_.showNote("Die Datei " + path +
+                        " gibt es nicht mehr. Sie wurde aus der Liste „Zuletzt geöffnet“ "
+                        "genommen.");
+        return;
+    }
     reopenKop_ = reopenAsi_ = reopenCpu_ = false;
     if (loadProgram(path)) return;
-    // A program that is gone leaves the list; one that does not parse stays to be mended.
-    std::error_code error;
+    // Gone on the way after all; one that does not parse stays to be mended.
     if (!std::filesystem::exists(path, error) && !error) {
         std::erase(recentPrograms, path);
         shell_.storeSettings();
@@ -247,22 +257,65 @@ void MainWindow::reloadProgram() {
     reopenAsi_ |= asiWindow != nullptr;
     reopenCpu_ |= cpuWindow != nullptr;
     if (!loadProgram(programPath_)) return;
+    // Where they stood, scrolled as they were.
+    reopening_ = true;
     if (std::exchange(reopenKop_, false)) command(cmdLadderView);
     if (std::exchange(reopenAsi_, false)) command(cmdBusView);
     if (std::exchange(reopenCpu_, false)) command(cmdCPUView);
+    reopening_ = false;
 }
 
 void MainWindow::openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot) {
     auto view = std::make_unique<InfoWnd>(std::move(content), &slot);
     slot = view.get();
-    shell_.openView(title, std::move(view));
+    std::optional<Desktop> desktop = shell_.desktop();
+    if (desktop)
+        for (InfoWnd* open : {kopWindow, asiWindow, cpuWindow})
+            if (open != nullptr && open != slot)
+                if (std::optional<ViewPlace> p = shell_.viewPlace(*open))
+                    desktop->views.push_back({p->x, p->y, p->width + desktop->frameExtraWidth,
+                                              p->height + desktop->frameExtraHeight});
+    std::optional<ViewPlace> place;
+    if (auto kept = viewPlaces.find(title);
+        kept != viewPlaces.end() && (!desktop || stillOnScreen(kept->second, desktop->screen)))
+        place = kept->second;
+    else if (desktop)
+        place = placeView(viewWidth, viewHeight, *desktop);
+    if (place)
+        shell_.openViewAt(title, std::move(view), *place, reopening_);
+    else
+        shell_.openView(title, std::move(view));
+    if (auto scroll = scrolls_.find(title); reopening_ && slot && scroll != scrolls_.end()) {
+        slot->scroll(ScrollAxis::Vertical, ScrollRequest::ThumbPosition, scroll->second.y);
+        slot->scroll(ScrollAxis::Horizontal, ScrollRequest::ThumbPosition, scroll->second.x);
+    }
+}
+
+const char* MainWindow::titleOf(const InfoWnd& view) const {
+    if (&view == kopWindow) return "KOP";
+    if (&view == asiWindow) return "ASI";
+    if (&view == cpuWindow) return "CPU";
+    return nullptr;
+}
+
+void MainWindow::viewClosing(InfoWnd& view) {
+    const char* title = titleOf(view);
+    if (title == nullptr) return;
+    scrolls_[title] = {-view.offsetX, -view.offsetY};
+    if (std::optional<ViewPlace> place = shell_.viewPlace(view)) {
+        viewPlaces[title] = *place;
+        shell_.storeSettings();
+    }
 }
 
 void MainWindow::openLadderView() {
     guarded(false, [&] {
         openView("KOP", std::make_unique<LadderView>(sim_.cpu(), powerFlowShown), kopWindow);
         // Opened after the error: the frame is there to be found; the view starts at its top.
-        if (errorPlace_ && kopWindow) ladderView()->markNetwork(errorPlace_->networkIndex);
+        if (errorPlace_ && kopWindow) {
+            ladderView()->markNetwork(errorPlace_->networkIndex);
+            ladderView()->markElement(errorPlace_->node);
+        }
     });
 }
 
@@ -282,6 +335,7 @@ void MainWindow::showErrorPlace(const ErrorPlace& place) {
     LadderView* ladder = ladderView();
     if (ladder == nullptr) return;
     ladder->markNetwork(place.networkIndex);
+    ladder->markElement(place.node);
     int top = ladder->networkTop(place.networkIndex, kopWindow->charWidth, kopWindow->lineHeight);
     if (top >= 0) kopWindow->scroll(ScrollAxis::Vertical, ScrollRequest::ThumbPosition, top);
     kopWindow->timer();
@@ -292,13 +346,17 @@ void MainWindow::leaveErrorState() {
     errorPlace_.reset();
     if (LadderView* ladder = ladderView(); ladder && ladder->markedNetwork() >= 0) {
         ladder->markNetwork(-1);
+        ladder->markElement(-1);
         kopWindow->timer();
     }
 }
 
 void MainWindow::closeViews() {
     for (InfoWnd** slot : {&kopWindow, &asiWindow, &cpuWindow}) {
-        if (*slot != nullptr) shell_.closeView(**slot);
+        if (*slot != nullptr) {
+            viewClosing(**slot);
+            shell_.closeView(**slot);
+        }
         *slot = nullptr;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/CommandTable.h"
 #include "app/PlantPanel.h"
 #include "app/StatusBar.h"
+#include "app/ViewPlace.h"
 #include "core/ErrorPlace.h"
 
 namespace zok {
@@ -79,6 +81,16 @@ public:
     // The content of the open view "KOP", or null.
     LadderView* ladderView() const;
 
+    // Where each view ("KOP", "ASI", "CPU") stood when it last closed; kept between runs by
+    // the platform. A view opens there again while that lies on the screen.
+    std::map<std::string, ViewPlace> viewPlaces;
+    // The platform is closing the view's window (the user closed it, or the program ends):
+    // its place is kept.
+    void viewClosing(InfoWnd& view);
+    // The client size of a view that opens for the first time.
+    static constexpr int viewWidth = 640;
+    static constexpr int viewHeight = 480;
+
 private:
     void loadRecent(std::size_t index);
     void remember(const std::string& path);
@@ -86,6 +98,8 @@ private:
     void singleStep();
     void openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot);
     void closeViews();
+    // The title of an open view, or null.
+    const char* titleOf(const InfoWnd& view) const;
     void openLadderView();
     void togglePowerFlow();
     // The ladder view, when open, scrolls to the failing network and frames it.
@@ -104,6 +118,13 @@ private:
     StatusBar status_;
     // Views to open again after a reload; kept over failed reloads until one succeeds.
     bool reopenKop_ = false, reopenAsi_ = false, reopenCpu_ = false;
+    // Each view's scroll position when it last closed, and whether the views opening now
+    // open again after a reload and take it back.
+    struct Scroll {
+        int x = 0, y = 0;
+    };
+    std::map<std::string, Scroll> scrolls_;
+    bool reopening_ = false;
 };
 
 } // namespace zok

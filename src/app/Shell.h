@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/ViewPlace.h"
+
 namespace zok {
 
 class InfoWnd;
@@ -23,12 +25,29 @@ public:
     virtual ~Shell() = default;
     // Modal; caption "Fehler", error icon, OK.
     virtual void showError(const std::string& text) = 0;
+    // The same over the window "Variablentabelle", whose controls caused it.
+    virtual void showTableError(const std::string& text) { showError(text); }
+    // A note that is no error, such as a recent program that is gone; modal, OK.
+    virtual void showNote(const std::string& text) { showError(text); }
     // The "Programm laden" dialog; nothing when the user cancels.
     virtual std::optional<std::string> askProgramFile() = 0;
     // Repaint the whole panel without erasing it first.
     virtual void invalidate() = 0;
     // Shows a top-level view window that owns the view from now on.
     virtual void openView(const char* title, std::unique_ptr<InfoWnd> view) = 0;
+    // The same with its window's place given; `again` when it opens again after a reload (the
+    // window the user works in keeps the keys). Platforms that place their windows
+    // themselves ignore the place.
+    virtual void openViewAt(const char* title, std::unique_ptr<InfoWnd> view,
+                            const ViewPlace& place, bool again);
+    // Where the windows stand now, for placing a view; nothing where the platform places
+    // its windows itself.
+    virtual std::optional<Desktop> desktop() { return std::nullopt; }
+    // Where the view's window stands now; nothing when that is not known.
+    virtual std::optional<ViewPlace> viewPlace(const InfoWnd& view) {
+        (void)view;
+        return std::nullopt;
+    }
     // Destroys the view's window; the view clears its handle variable on the way.
     virtual void closeView(InfoWnd& view) = 0;
     // Shows the window "Variablentabelle", which owns the view from now on. Without a window
@@ -43,7 +62,8 @@ public:
     virtual void showHelp(int command) = 0;
     // Watch this program file and report changes on disk to MainWindow::programChanged.
     virtual void watchProgram(const std::string& path) = 0;
-    // The recent programs or the reload option changed; keep them for the next start.
+    // The recent programs, the reload option or a view's place changed; keep them for the
+    // next start.
     virtual void storeSettings() = 0;
 };
 

@@ -39,7 +39,7 @@ template <class Action> bool VariableTableView::guarded(Action&& action) {
         action();
         return true;
     } catch (const CPUException& e) {
-        shell_.showError(errorBoxText(e.message(), e.place()));
+        shell_.showTableError(errorBoxText(e.message(), e.place()));
     }
     return false;
 }

@@ -99,8 +99,14 @@ void CPU::cycle() {
     updateMediumTimers();
     if (!forces.empty()) forces.applyBeforeProgram();
     blockMode = blockRunning;
-    for (Block* block = program.get(); block; block = block->next.get())
-        if (block->kind == OrganizationBlock) executeBlock(*block);
+    try {
+        for (Block* block = program.get(); block; block = block->next.get())
+            if (block->kind == OrganizationBlock) executeBlock(*block);
+    } catch (const CPUException& error) {
+        // Shown as far as it ran, so the ladder agrees with the values the error left.
+        if (recording) powerFlow.failScan(error.place() ? error.place()->node : -1);
+        throw;
+    }
 
     smField->setBitSystem(0, 1, 0);
     // One reading for both clock bits, so they agree with each other.
@@ -115,7 +121,6 @@ void CPU::cycle() {
         for (int i = 0; i < m; ++i)
             io->setOutput(i / 8, i % 8, aField->getBit(i / 8, i % 8));
     }
-    // Only a scan that got this far is shown; after an error the last complete one stays.
     if (recording) powerFlow.endScan();
 }
 
@@ -137,7 +142,13 @@ void CPU::executeRecorded(InstrNode& node, Operation& op) {
     if (entry(0)) bits |= PowerFlow::In;
     if (entry(1)) bits |= PowerFlow::Below;
     if (entry(2)) bits |= PowerFlow::Below2;
-    op.execute(*this);
+    try {
+        op.execute(*this);
+    } catch (...) {
+        // The failing instruction shows its input; it produced no result.
+        powerFlow.record(node.index, bits);
+        throw;
+    }
     if (top()) bits |= PowerFlow::Out;
     powerFlow.record(node.index, bits);
 }

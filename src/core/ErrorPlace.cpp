@@ -12,6 +12,7 @@ ErrorPlace placeOf(const Block* program, const Block& block, const Network& net,
     place.block = block.name;
     place.network = net.number;
     place.line = node.line;
+    place.node = node.index;
     int index = 0;
     for (const Block* b = program; b; b = b->next.get())
         for (const Network* n = b->networks.get(); n; n = n->next.get(), ++index)

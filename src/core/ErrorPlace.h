@@ -16,6 +16,7 @@ struct ErrorPlace {
     int networkIndex = 0;             // 0-based among all networks of the program, in file order
     int line = 0;                     // the line of the instruction's mnemonic; 0 unknown
     std::string instruction;          // mnemonic and operands, as the ladder view names them
+    int node = -1;                    // the instruction's index in the program (InstrNode::index)
 };
 
 // The place of `node` in network `net` of `block`; `program` is the first block.

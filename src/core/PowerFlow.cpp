@@ -23,6 +23,7 @@ void PowerFlow::resize(std::size_t nodes) {
     scan_.assign(nodes, 0);
     shown_.assign(nodes, 0);
     complete_ = false;
+    failed_ = -1;
 }
 
 void PowerFlow::beginScan() noexcept {
@@ -32,6 +33,12 @@ void PowerFlow::beginScan() noexcept {
 void PowerFlow::endScan() noexcept {
     scan_.swap(shown_);
     complete_ = true;
+    failed_ = -1;
+}
+
+void PowerFlow::failScan(int failedNode) noexcept {
+    endScan();
+    failed_ = failedNode;
 }
 
 } // namespace zok

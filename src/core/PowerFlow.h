@@ -8,8 +8,9 @@ namespace zok {
 struct InstrNode;
 
 // What the scan saw at each instruction, kept for the ladder view's power flow. The CPU
-// records only while someone watches, and a scan's record is shown only once the scan has
-// completed: after an error the last complete scan stays on show.
+// records only while someone watches, and a scan's record is shown once the scan has
+// completed; a scan that fails is shown as far as it got, so the picture agrees with the
+// values the error left behind.
 class PowerFlow {
 public:
     // Per node, of its last execution in the scan.
@@ -40,10 +41,16 @@ public:
             scan_[static_cast<std::size_t>(index)] = bits;
     }
     void endScan() noexcept;
+    // The scan stopped at the node with this index (-1: outside an instruction); what it
+    // recorded up to there is shown.
+    void failScan(int failedNode) noexcept;
+    // The node the shown scan stopped at, or -1 when it completed.
+    int failedNode() const noexcept { return failed_; }
 
 private:
     int watchers_ = 0;
     bool complete_ = false;
+    int failed_ = -1;
     std::vector<std::uint8_t> scan_;  // the scan in progress
     std::vector<std::uint8_t> shown_; // the last completed scan
 };

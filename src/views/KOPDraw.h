@@ -11,6 +11,7 @@ struct Pen {
 };
 inline constexpr Pen plainPen{};
 inline constexpr Pen powerPen{0, 160, 0, 2};
+inline constexpr Pen markPen{200, 0, 0, 2}; // the place of a run error
 
 struct VisibleRect {
     int x = 0, y = 0, width = 0, height = 0;

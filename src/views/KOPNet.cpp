@@ -282,8 +282,8 @@ int entryLines(const KOPNetEntry& e) {
 
 // One network from its top at y, entryLines(e) lines high.
 // Without power (null) not one pen is set: the plain diagram.
-void drawEntry(KOPDraw& d, const KOPNetEntry& e, int y, const PowerFlow* flow,
-               const Forces* forces) {
+void drawEntry(KOPDraw& d, const KOPNetEntry& e, int y, const PowerFlow* flow, const Forces* forces,
+               int markedNode) {
     const int cw = d.charWidth(), lh = d.lineHeight();
     const KOPGrid& g = *e.grid;
     std::optional<RungPower> power;
@@ -306,6 +306,14 @@ void drawEntry(KOPDraw& d, const KOPNetEntry& e, int y, const PowerFlow* flow,
                 ElementLook look = power ? power->look(*c.element, k, r) : ElementLook{};
                 look.forces = forces;
                 c.element->drawWith(d, x, y, look);
+                if (markedNode >= 0 && c.element->node && c.element->node->index == markedNode) {
+                    // Inside the element's cells, clear of the wires at their edges.
+                    d.setPen(markPen);
+                    drawRect(d, x + 2, y + lh, x + 20 * cw * c.element->width - 2,
+                             y + 7 * lh * c.element->height - lh / 2);
+                    d.setPen(plainPen);
+                    pen(false);
+                }
             } else if (c.use == WireCell) {
                 pen(power && power->at(k, r));
                 d.line(x, wire, edge, wire);
@@ -411,7 +419,7 @@ void KOPNet::draw(KOPDraw& d) {
         if (!e->grid) continue;
         const int extent = entryLines(*e) * lh;
         if (clipped && y >= visible.y + visible.height) break;
-        if (!clipped || y + extent > visible.y) drawEntry(d, *e, y, shown, forces);
+        if (!clipped || y + extent > visible.y) drawEntry(d, *e, y, shown, forces, markedNode);
         y += extent;
     }
 }

@@ -55,6 +55,9 @@ public:
     // every forced operand.
     const PowerFlow* powerFlow = nullptr;
     const Forces* forces = nullptr;
+    // The element of the instruction with this index (InstrNode::index) gets a red frame,
+    // as the one a run error stopped at; -1: none.
+    int markedNode = -1;
 };
 
 // The ladder layout of one instruction list; raises CPUException when it cannot be drawn.

@@ -1,11 +1,13 @@
 #include "views/VariableTable.h"
 
 #include <bit>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
@@ -79,6 +81,23 @@ std::string digits(std::uint32_t v, int bits, int perDigit) {
     throw CPUException(text);
 }
 
+bool startsWithUpper(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// A line of help for the names learners bring from other controllers' syntax.
+std::string operandHint(const std::string& text) {
+    if (startsWithUpper(text, "AIW") || startsWithUpper(text, "AQW"))
+        return "\nHinweis: Analogeingänge heißen AEW0.., Analogausgänge AAW0..";
+    if (startsWithUpper(text, "C")) return "\nHinweis: Zähler heißen Z0..Z255";
+    if (startsWithUpper(text, "I")) return "\nHinweis: Eingänge heißen E (E0.0, EB0, EW0, ED0)";
+    if (startsWithUpper(text, "Q")) return "\nHinweis: Ausgänge heißen A (A0.0, AB0, AW0, AD0)";
+    return {};
+}
+
 // A value to force, checked against the operand: its width and its bits.
 struct ForcePlan {
     ForceWidth width;
@@ -149,7 +168,12 @@ VariableTable::~VariableTable() = default;
 VariableTable::Entry VariableTable::makeEntry(const std::string& text,
                                               std::optional<DisplayFormat> format) const {
     Entry e;
-    e.operand = parseOperand(cpu_, text);
+    try {
+        e.operand = parseOperand(cpu_, text);
+    } catch (const CPUException& error) {
+        // Named, as the text may stand among others in a file.
+        refuse(text + ": " + error.message() + operandHint(text));
+    }
     if (e.operand->kind() == KindConstant)
         refuse("Eine Konstante ist kein Operand der Variablentabelle: " + text);
     if (e.operand->kind() == KindSubroutine)

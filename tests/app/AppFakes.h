@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
         errors.push_back(text);
         if (onError) onError();
     }
+    void showNote(const std::string& text) override { notes.push_back(text); }
+    void showTableError(const std::string& text) override { tableErrors.push_back(text); }
     std::optional<std::string> askProgramFile() override {
         ++dialogs;
         return nextFile;
@@ -38,7 +41,23 @@ public:
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override {
         views.push_back({title, std::move(view)});
     }
+    void openViewAt(const char* title, std::unique_ptr<InfoWnd> view, const ViewPlace& place,
+                    bool again) override {
+        // A window of the place's size: the view can scroll in it.
+        view->create(host, 8, 15);
+        view->size(place.width, place.height);
+        places[view.get()] = place;
+        openedAgain.push_back(again);
+        views.push_back({title, std::move(view)});
+    }
+    std::optional<Desktop> desktop() override { return screen; }
+    std::optional<ViewPlace> viewPlace(const InfoWnd& view) override {
+        auto at = places.find(&view);
+        if (at == places.end()) return std::nullopt;
+        return at->second;
+    }
     void closeView(InfoWnd& view) override {
+        places.erase(&view);
         std::erase_if(views, [&](const View& v) { return v.view.get() == &view; });
     }
     void setChecked(Control control, bool on) override { checks.push_back({control, on}); }
@@ -57,6 +76,8 @@ public:
     }
 
     std::vector<std::string> errors;
+    std::vector<std::string> notes;
+    std::vector<std::string> tableErrors;
     std::function<void()> onError;
     std::optional<std::string> nextFile;
     int dialogs = 0;
@@ -68,6 +89,18 @@ public:
     std::vector<View> views;
     std::unique_ptr<VariableTableView> table;
     std::vector<std::pair<Control, bool>> checks;
+    // Set, the views open at places; each view window stands at places[view].
+    std::optional<Desktop> screen;
+    std::map<const InfoWnd*, ViewPlace> places;
+    std::vector<bool> openedAgain;
+
+private:
+    class Host : public ViewHost {
+        void setScrollRange(ScrollAxis, int) override {}
+        void setScrollPosition(ScrollAxis, int) override {}
+        void scrollPixels(ScrollAxis, int) override {}
+        void invalidate() override {}
+    } host;
 };
 
 // Keeps every call as one line of text, sprite cells by name.

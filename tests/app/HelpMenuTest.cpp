@@ -13,14 +13,15 @@
 namespace zok::test {
 namespace {
 
-TEST(HelpMenu, IsTheLastMenuWithThreePagesAndTheAboutBox) {
+TEST(HelpMenu, IsTheLastMenuWithTheTutorialFirstThenThePagesAndTheAboutBox) {
     const Menu& help = menus().back();
     EXPECT_EQ(std::string(help.title), "&Hilfe");
     std::string items;
     for (const MenuItem& i : help.items)
         items +=
             (i.command == 0 ? std::string("-") : std::to_string(i.command) + " " + i.text) + "|";
-    EXPECT_EQ(items, "150 &Befehlsübersicht\tStrg+1|151 &Anlage und Belegung\tStrg+2|"
+    EXPECT_EQ(items, "154 &Erste Schritte\tStrg+0|150 &Befehlsübersicht\tStrg+1|151 &Anlage und "
+                     "Belegung\tStrg+2|"
                      "152 &zoksim-cli\tStrg+3|-|153 Über ZOK-&Simulator|");
 }
 
@@ -28,13 +29,14 @@ TEST(HelpMenu, CommandsAndCtrlDigitsAskTheShellForThePage) {
     Simulation sim;
     FakeShell shell;
     MainWindow logic(sim, shell);
+    EXPECT_TRUE(logic.accelerator({'0', 0, true}));
     EXPECT_TRUE(logic.accelerator({'1', 0, true}));
     EXPECT_TRUE(logic.accelerator({'2', 0, true}));
     EXPECT_TRUE(logic.accelerator({'3', 0, true}));
     EXPECT_FALSE(logic.accelerator({'1', 0, false})) << "a plain 1 stays the switch";
     logic.command(cmdAbout);
-    EXPECT_EQ(shell.helpShown,
-              (std::vector<int>{cmdHelpInstructions, cmdHelpPlant, cmdHelpCli, cmdAbout}));
+    EXPECT_EQ(shell.helpShown, (std::vector<int>{cmdHelpTutorial, cmdHelpInstructions, cmdHelpPlant,
+                                                 cmdHelpCli, cmdAbout}));
     EXPECT_TRUE(logic.isEnabled(cmdHelpPlant));
 }
 
@@ -52,8 +54,27 @@ TEST(HelpMenu, EachPageIsTitledAsItsItemAndHasAFileOfItsOwn) {
         EXPECT_EQ(std::count(files.begin(), files.end(), page->file), 0) << page->file;
         files.emplace_back(page->file);
     }
-    EXPECT_EQ(files.size(), 3u);
+    EXPECT_EQ(files, (std::vector<std::string>{"tutorial.md", "instructions.md", "plant.md",
+                                               "zoksim-cli.md"}))
+        << "every page of docs/, the tutorial first";
     EXPECT_FALSE(helpPage(cmdAbout));
+    EXPECT_EQ(std::string(helpPageOfFile("tutorial.md")->title), "Erste Schritte");
+    EXPECT_FALSE(helpPageOfFile("README.md"));
+}
+
+// The names the pages' links give their sections.
+TEST(HelpMenu, HeadingAnchorsAreTheNamesLinksUse) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Timers and counters", "timers-and-counters"},
+        {"Special memory bits (SM)", "special-memory-bits-sm"},
+        {"2. Check it", "2-check-it"},
+        {"Instruction reference (\"Befehlsübersicht\")", "instruction-reference-befehlsübersicht"},
+        {"Übung: `TON` und Ölstand", "übung-ton-und-ölstand"},
+        {"a_b -c", "a_b--c"},
+        {"", ""},
+    };
+    for (auto [heading, anchor] : cases)
+        EXPECT_EQ(headingAnchor(heading), anchor) << heading;
 }
 
 // The error box shows the message as specified, and one line of help below it where it has one.

@@ -150,17 +150,97 @@ TEST_F(ReloadTest, TheLastFiveLoadedProgramsNewestFirst) {
     EXPECT_EQ(shell.errors.size(), 1u);
     EXPECT_EQ(window.recentPrograms, expected) << "a failed load adds nothing, the file stays";
 
+    // A program that is gone is no load: the running one goes on with its views.
+    window.loadProgram(files[2]->path());
+    expected = {files[2]->path(), files[4]->path(), files[6]->path(), files[5]->path(),
+                files[3]->path()};
+    ASSERT_EQ(window.recentPrograms, expected);
+    window.command(cmdBusView);
+    window.timerTick();
+    const int stores = shell.stores;
     std::filesystem::remove(files[6]->path());
-    window.command(cmdRecent1 + 1);
-    EXPECT_EQ(shell.errors.size(), 2u);
-    expected.erase(expected.begin() + 1);
+    window.command(cmdRecent1 + 2);
+    EXPECT_EQ(shell.errors.size(), 1u) << "no error box";
+    ASSERT_EQ(shell.notes.size(), 1u);
+    EXPECT_EQ(shell.notes[0], "Die Datei " + files[6]->path() +
+                                  " gibt es nicht mehr. Sie wurde aus der Liste „Zuletzt "
+                                  "geöffnet“ genommen.");
+    expected.erase(expected.begin() + 2);
     EXPECT_EQ(window.recentPrograms, expected) << "a program that is gone leaves the list";
+    EXPECT_GT(shell.stores, stores) << "and the kept list with it";
     EXPECT_FALSE(window.isEnabled(cmdRecentLast));
+    EXPECT_EQ(window.programPath(), files[2]->path());
+    EXPECT_EQ(window.runFlag, 1);
+    EXPECT_EQ(window.runState(), RunState::Run);
+    EXPECT_NE(window.asiWindow, nullptr) << "the open views stay";
+    EXPECT_EQ(shell.watched, files[2]->path());
 
-    window.command(cmdRecent1 + 1);
+    window.command(cmdRecent1 + 2);
     EXPECT_EQ(window.programPath(), files[5]->path());
     EXPECT_EQ(window.runFlag, 1);
     EXPECT_EQ(window.recentPrograms.front(), files[5]->path());
+}
+
+// The views come back where they stood, scrolled as they were, also after a failed reload;
+// a view opened later by hand comes back to its place but starts at its top.
+TEST_F(ReloadTest, ViewsComeBackWhereTheyStoodAndScrolledAsTheyWere) {
+    Desktop d;
+    d.screen = {0, 0, 2560, 1440};
+    d.mainWindow = {100, 100, 744, 580};
+    d.statusBar = {100, 660, 744, 20};
+    shell.screen = d;
+    rewrite(program({"LD SM0.0\nINCB MB0", "LD SM0.0\nINCB MB1", "LD SM0.0\nINCB MB2",
+                     "LD SM0.0\nINCB MB3", "LD SM0.0\nINCB MB4"}));
+    window.loadProgram(file.path());
+    window.command(cmdLadderView);
+    window.command(cmdCPUView);
+    ASSERT_EQ(shell.places.size(), 2u);
+    const ViewPlace kopFirst = shell.places[window.kopWindow];
+    EXPECT_FALSE(kopFirst.intersects(d.statusBar));
+    EXPECT_FALSE(shell.places[window.cpuWindow].intersects(kopFirst)) << "side by side";
+
+    // The user moves and resizes KOP and scrolls it down.
+    const ViewPlace moved{1500, 200, 500, 300};
+    shell.places[window.kopWindow] = moved;
+    window.kopWindow->size(moved.width, moved.height);
+    window.kopWindow->scroll(ScrollAxis::Vertical, ScrollRequest::ThumbPosition, 200);
+    ASSERT_EQ(window.kopWindow->offsetY, -200);
+
+    rewrite("ORGANIZATION_BLOCK OB1:MAIN\nBEGIN\n"); // saved with an error
+    window.programChanged();
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_TRUE(shell.views.empty());
+    rewrite(program({"LD SM0.0\nINCB MB0", "LD SM0.0\nINCB MB1", "LD SM0.0\nINCB MB2",
+                     "LD SM0.0\nINCB MB3", "LD SM0.0\nINCB MB5"}));
+    window.programChanged(); // mended
+    ASSERT_NE(window.kopWindow, nullptr);
+    EXPECT_EQ(shell.places[window.kopWindow], moved);
+    EXPECT_EQ(window.kopWindow->offsetY, -200) << "scrolled as it was";
+    EXPECT_EQ(shell.openedAgain.back(), true);
+    EXPECT_GT(shell.stores, 0) << "the places are kept for the next start";
+    EXPECT_EQ(window.viewPlaces.at("KOP"), moved);
+
+    // Closed by the user and opened again: the same place, from the top.
+    window.viewClosing(*window.kopWindow);
+    shell.closeView(*window.kopWindow);
+    window.command(cmdLadderView);
+    EXPECT_EQ(shell.places[window.kopWindow], moved);
+    EXPECT_EQ(window.kopWindow->offsetY, 0);
+    EXPECT_EQ(shell.openedAgain.back(), false);
+}
+
+TEST_F(ReloadTest, AKeptPlaceOffTheScreenGivesWayToANewOne) {
+    Desktop d;
+    d.screen = {0, 0, 1920, 1080};
+    d.mainWindow = {100, 100, 744, 580};
+    d.statusBar = {100, 660, 744, 20};
+    shell.screen = d;
+    window.viewPlaces["ASI"] = {3000, 100, 640, 480}; // a second screen that is gone
+    window.viewPlaces["CPU"] = {1200, 500, 400, 300};
+    window.command(cmdBusView);
+    window.command(cmdCPUView);
+    EXPECT_EQ(shell.places[window.asiWindow], (ViewPlace{844, 100, 640, 480}));
+    EXPECT_EQ(shell.places[window.cpuWindow], (ViewPlace{1200, 500, 400, 300}));
 }
 
 } // namespace

@@ -203,18 +203,20 @@ TEST_F(VariableTableWindowTest, RefusalsShowTheSystemsTextAndChangeNothing) {
     };
     for (const Case& c : {Case{"M40.0", "", outOfField, true}, Case{"VW4095", "", outOfField, true},
                           Case{"MB0", "GLEIT", "Das Format GLEIT", false}}) {
-        shell.errors.clear();
+        shell.tableErrors.clear();
         EXPECT_FALSE(table.add(c.operand, c.format)) << c.operand;
-        ASSERT_EQ(shell.errors.size(), 1u) << c.operand;
-        EXPECT_EQ(shell.errors[0].rfind(c.starts, 0), 0u) << shell.errors[0];
-        EXPECT_EQ(shell.errors[0].find("\nHinweis:") != std::string::npos, c.hint) << c.operand;
+        ASSERT_EQ(shell.tableErrors.size(), 1u) << c.operand << ": over the table";
+        EXPECT_TRUE(shell.errors.empty()) << "not over the main window";
+        EXPECT_EQ(shell.tableErrors[0].rfind(c.starts, 0), 0u) << shell.tableErrors[0];
+        EXPECT_EQ(shell.tableErrors[0].find("\nHinweis:") != std::string::npos, c.hint)
+            << c.operand;
         EXPECT_EQ(table.rows(), 0);
     }
 
     ASSERT_TRUE(table.add("MB0", "HEX"));
-    shell.errors.clear();
+    shell.tableErrors.clear();
     EXPECT_FALSE(table.force(0, "300"));
-    EXPECT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.tableErrors.size(), 1u);
     EXPECT_EQ(table.row(0).forceValue, "");
     EXPECT_FALSE(table.edit(0, "M99.0", ""));
     EXPECT_EQ(table.row(0).operand, "MB0");
@@ -238,9 +240,9 @@ TEST_F(VariableTableWindowTest, SavesAndLoadsThroughAFile) {
     EXPECT_EQ(table.row(0).operand + " " + table.row(0).format, "MW2 HEX");
     EXPECT_EQ(table.row(1).value, "1 F");
 
-    shell.errors.clear();
+    shell.tableErrors.clear();
     EXPECT_FALSE(table.load(path + ".missing"));
-    EXPECT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.tableErrors.size(), 1u);
     EXPECT_EQ(table.rows(), 2);
 }
 

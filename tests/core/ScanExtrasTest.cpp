@@ -29,7 +29,7 @@ InstrNode& nodeAt(CPU& cpu, int block, int network, int node) {
     return *x;
 }
 
-TEST(PowerFlowTest, RecordsOnlyWhileWatchedAndOnlyCompleteScans) {
+TEST(PowerFlowTest, RecordsOnlyWhileWatchedAndShowsAFailedScanAsFarAsItRan) {
     CPU cpu;
     bool fail = false;
     int result = 1;
@@ -55,15 +55,32 @@ TEST(PowerFlowTest, RecordsOnlyWhileWatchedAndOnlyCompleteScans) {
     EXPECT_EQ(cpu.powerFlow.state(second) & (PowerFlow::In | PowerFlow::Out),
               PowerFlow::In | PowerFlow::Out);
 
-    // A scan that fails is never shown: the last complete one stays.
+    // A scan that fails is shown as far as it ran: the values it changed, the failing node's
+    // input, and which node that was.
+    InstrNode& third = nodeAt(cpu, 0, 0, 2);
     result = 0;
     fail = true;
     EXPECT_NE(errorOf([&] { cpu.cycle(); }), "");
-    EXPECT_TRUE(cpu.powerFlow.state(second) & PowerFlow::Out);
-    fail = false;
-    cpu.cycle();
     EXPECT_FALSE(cpu.powerFlow.state(second) & PowerFlow::Out);
     EXPECT_TRUE(cpu.powerFlow.state(second) & PowerFlow::In);
+    EXPECT_EQ(cpu.powerFlow.state(third), PowerFlow::Ran) << "ran on a 0, gave no result";
+    EXPECT_EQ(cpu.powerFlow.failedNode(), third.index);
+    fail = false;
+    result = 1;
+    cpu.cycle();
+    EXPECT_TRUE(cpu.powerFlow.state(second) & PowerFlow::Out);
+    EXPECT_EQ(cpu.powerFlow.failedNode(), -1) << "a complete scan stopped nowhere";
+    EXPECT_EQ(cpu.powerFlow.state(third) & PowerFlow::Out, PowerFlow::Out);
+
+    // An error in the first scan under watch still shows what ran before it.
+    cpu.powerFlow.unwatch();
+    cpu.powerFlow.watch();
+    fail = true;
+    EXPECT_NE(errorOf([&] { cpu.cycle(); }), "");
+    ASSERT_TRUE(cpu.powerFlow.complete());
+    EXPECT_TRUE(cpu.powerFlow.state(first) & PowerFlow::Out);
+    EXPECT_TRUE(cpu.powerFlow.state(third) & PowerFlow::In);
+    fail = false;
 
     // Watchers are counted; a new first watcher starts from nothing.
     cpu.powerFlow.watch();

@@ -1,13 +1,16 @@
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "GuiFixture.h"
+#include "app/qt/QtStatusBar.h"
 #include "core/CPU.h"
 #include "plant/Target.h"
 
@@ -29,7 +32,7 @@ TEST_F(DesktopGuiTest, CtrlRReloadsAndCtrlWithAFunctionKeyIsNoCommand) {
     EXPECT_EQ(reload->text(), "&Neu laden\tStrg+R");
 
     loadFixture();
-    window.logic().command(cmdCPUView);
+    QTest::keyClick(&window.panel(), Qt::Key_F4);
     std::ofstream(program_.path(), std::ios::binary) << program({"LD SM0.0\nINCB MB3"});
     QTest::keyClick(&window.panel(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(window.logic().runFlag, 1);
@@ -51,7 +54,7 @@ void turnWheel(QWidget* target, QPoint angle) {
 }
 
 TEST_F(DesktopGuiTest, AWheelNotchScrollsThreeLinesOf15Pixels) {
-    window.logic().command(cmdCPUView);
+    QTest::keyClick(&window.panel(), Qt::Key_F4);
     QtInfoWindow* view = viewWindow("CPU");
     ASSERT_NE(view, nullptr);
     view->resize(300, 200);
@@ -84,12 +87,12 @@ TEST_F(DesktopGuiTest, PanelKeysWorkAfterAMenuWasClosed) {
     QAction* datei = bar->actions().front();
     for (int way = 0; way < 2; ++way) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
-        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        ZOK_WAIT_FOR(QApplication::activePopupWidget() != nullptr);
         if (way == 0)
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         else // a click on the open menu's title closes it
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        ZOK_WAIT_FOR(QApplication::activePopupWidget() == nullptr);
         // The offscreen platform has no window manager to hand the activation back.
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -115,7 +118,7 @@ TEST_F(DesktopGuiTest, TheFileDialogSpeaksGerman) {
             buttons << b->text().remove(QLatin1Char('&'));
         static_cast<QDialog*>(dialog)->reject();
     });
-    window.logic().command(cmdLoad);
+    QTest::keyClick(&window.panel(), Qt::Key_F3);
     EXPECT_EQ(title, "Programm laden");
     EXPECT_TRUE(buttons.contains("Abbrechen")) << buttons.join(", ").toStdString();
     EXPECT_TRUE(buttons.contains(QString::fromUtf8("Öffnen"))) << buttons.join(", ").toStdString();
@@ -160,49 +163,91 @@ void save(const std::string& path, const std::string& text) {
 }
 
 TEST_F(DesktopGuiTest, ASavedProgramIsReloadedAndItsViewsOpenAgain) {
+    std::string networks[12];
+    for (int i = 0; i < 12; ++i)
+        networks[i] = "LD SM0.0\nINCB MB" + std::to_string(10 + i);
+    save(program_.path(), program(std::vector<std::string>(networks, networks + 12)));
     loadFixture();
-    window.logic().command(cmdCPUView);
-    window.logic().command(cmdLadderView);
+    QTest::keyClick(&window.panel(), Qt::Key_F4);
+    QTest::keyClick(&window.panel(), Qt::Key_F2);
     QtInfoWindow* oldLadder = viewWindow("KOP");
     ASSERT_NE(oldLadder, nullptr);
+    ASSERT_NE(viewWindow("CPU"), nullptr);
+    const QRect bar(window.status().mapToGlobal(QPoint(0, 0)), window.status().size());
+    for (QtInfoWindow* w : window.viewWindows())
+        EXPECT_FALSE(w->frameGeometry().intersects(bar))
+            << w->windowTitle().toStdString() << " opens clear of the status bar";
     oldLadder->move(140, 120);
+    oldLadder->resize(500, 260);
     QCoreApplication::processEvents();
+    QTest::keyClick(oldLadder->viewport(), Qt::Key_PageDown);
+    const int scrolled = oldLadder->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
     QPoint where = oldLadder->pos();
 
     save(program_.path(), program({"LD SM0.0\nINCB MB3", "LD SM0.0\nINCB MB4"}));
-    QTRY_VERIFY_WITH_TIMEOUT(sim.cpu().mField->getByte(3) > 0, 5000);
+    ZOK_WAIT_FOR(sim.cpu().mField->getByte(3) > 0);
     EXPECT_EQ(window.logic().runFlag, 1);
     QtInfoWindow* ladder = viewWindow("KOP");
     ASSERT_NE(ladder, nullptr) << "the views open again";
     EXPECT_NE(viewWindow("CPU"), nullptr);
     EXPECT_EQ(window.viewWindows().size(), 2u);
     EXPECT_EQ(ladder->pos(), where) << "where it stood";
+    EXPECT_EQ(ladder->size(), QSize(500, 260));
+    EXPECT_EQ(ladder->verticalScrollBar()->value(), scrolled) << "scrolled as it was";
 
-    // Saved again with an error: the box, and the run stops; mended: it runs again.
+    // Saved again with an error: the box, and the run stops; mended: it runs again, and the
+    // views come back where they stood.
     answerNextBox();
     std::ofstream(program_.path(), std::ios::binary) << "ORGANIZATION_BLOCK OB1:MAIN\nBEGIN\n";
-    QTRY_VERIFY_WITH_TIMEOUT(boxCaption == "Fehler", 5000);
+    ZOK_WAIT_FOR(boxCaption == "Fehler");
     EXPECT_EQ(window.logic().runFlag, 0);
-    save(program_.path(), program({"LD SM0.0\nINCB MB5"}));
-    QTRY_VERIFY_WITH_TIMEOUT(sim.cpu().mField->getByte(5) > 0, 5000);
+    networks[11] = "LD SM0.0\nINCB MB5";
+    save(program_.path(), program(std::vector<std::string>(networks, networks + 12)));
+    ZOK_WAIT_FOR(sim.cpu().mField->getByte(5) > 0);
     EXPECT_EQ(window.viewWindows().size(), 2u);
+    ladder = viewWindow("KOP");
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->pos(), where);
+    EXPECT_EQ(ladder->size(), QSize(500, 260));
+    EXPECT_EQ(ladder->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(ladder->view()->offsetY, -scrolled);
+
+    // The next start opens the view where it last stood.
+    ladder->close();
+    QCoreApplication::processEvents();
+    Simulation other;
+    QtMainWindow next(other);
+    next.show();
+    QTest::keyClick(&next.panel(), Qt::Key_F2);
+    ASSERT_EQ(next.viewWindows().size(), 1u);
+    EXPECT_EQ(next.viewWindows().front()->pos(), where);
+    EXPECT_EQ(next.viewWindows().front()->size(), QSize(500, 260));
 }
 
 TEST_F(DesktopGuiTest, RecentProgramsAndTheOptionOutliveTheWindow) {
     loadFixture();
-    QAction* recent = menuAction(window.menuBar(), cmdRecentPrograms);
+    // Datei, then Z for the submenu: its items name the programs, newest first.
+    QMenu* datei = openMenu("&Datei");
+    QAction* recent = item(datei, cmdRecentPrograms);
     ASSERT_NE(recent, nullptr);
     ASSERT_NE(recent->menu(), nullptr) << "a submenu";
     EXPECT_EQ(recent->text(), QString::fromUtf8("&Zuletzt geöffnet"));
-    emit recent->menu()->aboutToShow();
+    QTest::keyClick(datei, Qt::Key_Z);
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() == recent->menu());
     QList<QAction*> items = recent->menu()->actions();
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.front()->text(), "&1 " + QFile::decodeName(program_.path().c_str()));
+    QTest::keyClick(recent->menu(), Qt::Key_Escape);
+    QTest::keyClick(datei, Qt::Key_Escape);
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() == nullptr);
 
-    QAction* option = menuAction(window.menuBar(), cmdReloadOnSave);
+    datei = openMenu("&Datei");
+    QAction* option = item(datei, cmdReloadOnSave);
     ASSERT_NE(option, nullptr);
     EXPECT_TRUE(option->isCheckable());
-    option->trigger();
+    EXPECT_TRUE(option->isChecked());
+    click(datei, option);
     EXPECT_FALSE(window.logic().reloadOnSave);
     {
         Simulation other;
@@ -210,14 +255,50 @@ TEST_F(DesktopGuiTest, RecentProgramsAndTheOptionOutliveTheWindow) {
         EXPECT_EQ(next.logic().recentPrograms.front(), program_.path());
         EXPECT_FALSE(next.logic().reloadOnSave);
     }
-    option->trigger();
+    datei = openMenu("&Datei");
+    click(datei, item(datei, cmdReloadOnSave));
     EXPECT_TRUE(window.logic().reloadOnSave);
 
     TempProgram second(program({"LD SM0.0\nINCB MB6"}));
     window.logic().loadProgram(second.path());
-    emit recent->menu()->aboutToShow();
-    recent->menu()->actions().at(1)->trigger(); // the first program again
+    datei = openMenu("&Datei");
+    QTest::keyClick(datei, Qt::Key_Z);
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() == recent->menu());
+    QTest::keyClick(recent->menu(), Qt::Key_2); // the first program again
     EXPECT_EQ(window.logic().programPath(), program_.path());
+}
+
+// A recent entry whose file is gone is no load: the running program, its status and its
+// views go on; a note says why the entry left the list.
+TEST_F(DesktopGuiTest, AVanishedRecentProgramLeavesTheListAndStopsNothing) {
+    TempProgram gone(program({"LD SM0.0\nINCB MB7"}), "weg.awl");
+    window.logic().loadProgram(gone.path());
+    const std::string vanished = gone.path();
+    loadFixture();
+    QTest::keyClick(&window.panel(), Qt::Key_F1);
+    ASSERT_NE(viewWindow("ASI"), nullptr);
+    std::filesystem::remove(vanished);
+
+    answerNextBox();
+    QMenu* datei = openMenu("&Datei");
+    QTest::keyClick(datei, Qt::Key_Z);
+    QAction* recent = item(datei, cmdRecentPrograms);
+    ASSERT_NE(recent, nullptr);
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() == recent->menu());
+    QTest::keyClick(recent->menu(), Qt::Key_2);
+    ZOK_WAIT_FOR(!boxText.isEmpty());
+    EXPECT_EQ(boxCaption, "ZOK-Simulator");
+    EXPECT_EQ(boxIcon, QMessageBox::Information);
+    EXPECT_EQ(boxText, QString::fromUtf8("Die Datei ") + QFile::decodeName(vanished.c_str()) +
+                           QString::fromUtf8(" gibt es nicht mehr. Sie wurde aus der Liste "
+                                             "„Zuletzt geöffnet“ genommen."));
+    EXPECT_EQ(window.logic().runFlag, 1);
+    EXPECT_EQ(window.status().texts().mid(0, 2),
+              QStringList({QFileInfo(QString::fromStdString(program_.path())).fileName(), "RUN"}));
+    EXPECT_NE(viewWindow("ASI"), nullptr) << "the views stay open";
+    const std::vector<std::string>& list = window.logic().recentPrograms;
+    EXPECT_EQ(list.front(), program_.path());
+    EXPECT_EQ(std::count(list.begin(), list.end(), vanished), 0) << "out of the list";
 }
 
 } // namespace

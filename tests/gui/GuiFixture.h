@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -20,6 +22,12 @@ inline void PrintTo(const QColor& c, std::ostream* os) {
     *os << "rgb(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
 }
 
+// Waits up to five seconds for the condition, which then fails the test if it does not hold.
+// Qt's own QTRY_ macros report to a test logger that does not run here and just return.
+#define ZOK_WAIT_FOR(...)                                                                          \
+    EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(__VA_ARGS__); }, 5000))             \
+        << #__VA_ARGS__
+
 namespace zok::test {
 
 // A running light on the LEDs when present, else a small program of our own: Led0 follows
@@ -36,6 +44,8 @@ inline QColor pixel(const QImage& image, int x, int y) {
 class GuiTest : public ::testing::Test {
 protected:
     GuiTest() : program_(guiProgram()) {
+        // Each test's views start from nothing kept by the tests before it.
+        window.logic().viewPlaces.clear();
         window.show();
         QCoreApplication::processEvents();
     }
@@ -60,6 +70,38 @@ protected:
             if (w->windowTitle() == QLatin1String(title)) return w;
         return nullptr;
     }
+    // Opens a menu of the bar with a click on its title, as the user does.
+    QMenu* openMenu(const char* title) {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QMenuBar* bar = window.menuBar();
+        for (QAction* menu : bar->actions())
+            if (menu->text() == QString::fromUtf8(title)) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+                break;
+            }
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    // The item of an open menu that sends the command, or null.
+    static QAction* item(QMenu* menu, int command) {
+        if (menu == nullptr) return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == command) return a;
+        return nullptr;
+    }
+    // A click on an item of an open menu.
+    static void click(QMenu* menu, QAction* item) {
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    }
+    // Chooses the item of a menu of the bar with two clicks, as the user does.
+    void choose(const char* menuTitle, int command) {
+        QMenu* menu = openMenu(menuTitle);
+        click(menu, item(menu, command));
+    }
     // Closes the next error box and keeps its caption and text.
     void answerNextBox() {
         QTimer::singleShot(0, [this] { closeBox(); });
@@ -73,6 +115,7 @@ protected:
         boxCaption = box->windowTitle();
         boxText = box->text();
         boxIcon = box->icon();
+        boxParent = box->parentWidget();
         box->accept();
     }
 
@@ -82,6 +125,7 @@ protected:
     QtMainWindow window{sim};
     QString boxCaption, boxText;
     QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+    QWidget* boxParent = nullptr;
 };
 
 } // namespace zok::test

@@ -45,7 +45,7 @@ TEST_F(MainWindowGuiTest, TheRunningLightShowsOnTheLeds) {
     ASSERT_EQ(window.logic().runFlag, 1);
     QTest::keyClick(&window.panel(), Qt::Key_F7); // grayed while the clock runs in real time
     EXPECT_EQ(manualClock, -1);
-    window.logic().command(cmdManual);
+    choose("&Timer", cmdManual);
     runFor(20);
     QImage dark = grabPanel();
     for (int n = 0; n < 8; ++n)
@@ -159,9 +159,9 @@ TEST_F(MainWindowGuiTest, KeysWorkWhileAViewIsActive) {
 
 TEST_F(MainWindowGuiTest, BeendenClosesTheWindowAndItsViews) {
     loadFixture();
-    window.logic().command(cmdCPUView);
+    QTest::keyClick(&window.panel(), Qt::Key_F4);
     ASSERT_EQ(window.viewWindows().size(), 1u);
-    window.logic().command(cmdQuit);
+    choose("&Datei", cmdQuit);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.logic().cpuWindow, nullptr);
     EXPECT_TRUE(window.viewWindows().empty());

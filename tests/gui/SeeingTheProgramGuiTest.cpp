@@ -1,4 +1,6 @@
 // What the window adds to show the program at work: the status bar and the lit sensor marks.
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,8 +48,8 @@ TEST_F(SeeingTheProgramGuiTest, TheStatusBarSitsBelowThePanelAndFollowsTheRun) {
     QTest::keyClick(&window.panel(), Qt::Key_Minus);
     QTest::keyClick(&window.panel(), Qt::Key_Minus);
     EXPECT_EQ(bar.texts()[2], "Automatisch 1:3");
-    window.logic().command(cmdManual);
-    window.logic().command(cmdStep100);
+    choose("&Timer", cmdManual);
+    QTest::keyClick(&window.panel(), Qt::Key_F8);
     QTest::keyClick(&window.panel(), Qt::Key_F7);
     EXPECT_EQ(bar.texts()[2], "Manuell 110 ms");
 
@@ -87,7 +89,7 @@ namespace {
 class PowerFlowGuiTest : public GuiTest {
 protected:
     QtInfoWindow& openLadder() {
-        window.logic().command(cmdLadderView);
+        QTest::keyClick(&window.panel(), Qt::Key_F2);
         QtInfoWindow* w = viewWindow("KOP");
         EXPECT_NE(w, nullptr);
         QCoreApplication::processEvents();
@@ -129,28 +131,95 @@ TEST_F(PowerFlowGuiTest, APoweredRungIsGreenAndAnUnpoweredOneBlack) {
     EXPECT_FALSE(sim.cpu().powerFlow.active());
 }
 
-TEST_F(PowerFlowGuiTest, TheContextMenuOfKOPHoldsTheOption) {
-    loadFixture();
-    QtInfoWindow& view = openLadder();
+// The menu that opens next: its texts and marks, then the first item chosen by a click.
+struct MenuSeen {
     QStringList texts;
     bool checked = false;
-    std::function<void()> choose = [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            QTimer::singleShot(5, choose);
-            return;
-        }
-        for (QAction* a : menu->actions())
-            texts << a->text();
-        checked = menu->actions().value(0)->isChecked();
-        menu->actions().value(0)->trigger();
-        menu->close();
-    };
-    QTimer::singleShot(0, choose);
-    emit view.viewport()->customContextMenuRequested(QPoint(20, 20));
-    EXPECT_EQ(texts, QStringList({"&Stromfluss\tStrg+E"}));
-    EXPECT_TRUE(checked) << "on by default";
+    bool opened = false;
+};
+
+void chooseFirstItemOfNextMenu(MenuSeen& seen) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        QTimer::singleShot(5, [&seen] { chooseFirstItemOfNextMenu(seen); });
+        return;
+    }
+    seen.opened = true;
+    for (QAction* a : menu->actions())
+        seen.texts << a->text();
+    QAction* first = menu->actions().value(0);
+    seen.checked = first->isChecked();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(first).center());
+}
+
+// What the platform delivers to the widget under the mouse on a right click.
+void rightClick(QWidget* target, QPoint at) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(PowerFlowGuiTest, TheContextMenuOfKOPOpensFromARightClickAndTheMenuKey) {
+    loadFixture();
+    QtInfoWindow& view = openLadder();
+    MenuSeen seen;
+    QTimer::singleShot(0, [&seen] { chooseFirstItemOfNextMenu(seen); });
+    // A right click through the platform: the press reaches the window, which makes the
+    // context menu event for the widget under the mouse.
+    QTest::mouseClick(view.windowHandle(), Qt::RightButton, {},
+                      view.viewport()->mapTo(&view, QPoint(20, 20)));
+    ASSERT_TRUE(seen.opened) << "a right click in the diagram opens the menu";
+    EXPECT_EQ(seen.texts, QStringList({"&Stromfluss\tStrg+E"}));
+    EXPECT_TRUE(seen.checked) << "on by default";
     EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), false) << "chosen: off";
+
+    // The event itself, sent to the widget the user clicks.
+    MenuSeen again;
+    QTimer::singleShot(0, [&again] { chooseFirstItemOfNextMenu(again); });
+    rightClick(view.viewport(), QPoint(200, 100));
+    ASSERT_TRUE(again.opened);
+    EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), true) << "chosen: on again";
+
+    for (auto [key, mods] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        MenuSeen byKey;
+        QTimer::singleShot(0, [&byKey] { chooseFirstItemOfNextMenu(byKey); });
+        const bool before = *window.logic().isChecked(cmdPowerFlow);
+        // Through the platform, which would make its own context menu event of a Menu key
+        // that the window leaves alone: one menu opens, not two.
+        QTest::keyClick(view.windowHandle(), key, mods);
+        ASSERT_TRUE(byKey.opened) << "the key " << key;
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no second menu";
+        EXPECT_EQ(byKey.checked, before);
+        EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), !before);
+        EXPECT_EQ(window.logic().runFlag, 1) << "Shift+F10 is not Stop";
+    }
+}
+
+TEST_F(PowerFlowGuiTest, TheDateiMenuHoldsTheOptionAsACheckableItem) {
+    loadFixture();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMenuBar* bar = window.menuBar();
+    QAction* datei = bar->actions().front();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei).center());
+    ZOK_WAIT_FOR(QApplication::activePopupWidget() != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* option = nullptr;
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+        texts << a->text();
+        if (a->data().toInt() == cmdPowerFlow) option = a;
+    }
+    ASSERT_NE(option, nullptr) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.indexOf(option->text()), texts.indexOf("&Debugansicht\tF2") + 1)
+        << "right below Debugansicht";
+    EXPECT_TRUE(option->isCheckable());
+    EXPECT_TRUE(option->isChecked());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(option).center());
+    EXPECT_EQ(window.logic().isChecked(cmdPowerFlow), false);
 }
 
 TEST_F(PowerFlowGuiTest, AnErrorBoxNamesTheNetworkAndTheLadderFramesIt) {
@@ -186,6 +255,38 @@ TEST_F(PowerFlowGuiTest, AnErrorBoxNamesTheNetworkAndTheLadderFramesIt) {
     EXPECT_FALSE(red) << "gone once the run goes on";
 }
 
+// The contact that made the failing scan go on shows it: E0.0 switched on, network 1's rung
+// green, although that scan never completed; the failing element is framed.
+TEST_F(PowerFlowGuiTest, AfterARunErrorTheLadderShowsTheFailingScanAsFarAsItRan) {
+    TempProgram failing(program({"LD E0.0\n= A0.0", "LD E0.0\nCALL SBR_MISSING"}));
+    window.logic().loadProgram(failing.path());
+    QtInfoWindow& view = openLadder();
+    view.resize(640, 600);
+    runFor(20);
+    ASSERT_EQ(contactWire(view).count(powerGreen), 0u);
+    answerNextBox();
+    QTest::keyClick(&window.panel(), Qt::Key_0);
+    ZOK_WAIT_FOR(boxCaption == QStringLiteral("Fehler"));
+    ASSERT_EQ(window.logic().runFlag, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(contactWire(view).count(powerGreen), 1u) << "E0.0 1 and green, as it ran";
+
+    // The CALL's element, network 2's first row, second cell: a red frame inside it.
+    const int cw = view.view()->charWidth, lh = view.view()->lineHeight;
+    const int top = window.logic().ladderView()->networkTop(1, cw, lh) + 4 * lh;
+    const QImage image = picture(view);
+    int red = 0;
+    for (int x = 1 + 20 * cw; x < 1 + 40 * cw; ++x)
+        for (int y = top; y < top + 7 * lh && y < image.height(); ++y)
+            red += image.pixel(x, y) == qRgb(200, 0, 0);
+    EXPECT_GT(red, 40 * cw) << "the failing element's frame";
+
+    QTest::keyClick(&window.panel(), Qt::Key_0);
+    QTest::keyClick(&window.panel(), Qt::Key_F5);
+    runFor(20);
+    EXPECT_EQ(contactWire(view).count(powerGreen), 0u) << "the run goes on: its scans show";
+}
+
 TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     loadFixture();
     QtInfoWindow& ladder = openLadder();
@@ -208,8 +309,7 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->item(0, 0)->text(), "E0.0");
     EXPECT_EQ(rows->item(0, 2)->text(), "1 F");
-    window.refreshStatus(); // as its timer does
-    EXPECT_EQ(window.status().texts()[5], "Forciert: 1");
+    ZOK_WAIT_FOR(window.status().texts()[5] == "Forciert: 1"); // at the bar's next refresh
 
     QTest::keyClick(&window.panel(), Qt::Key_0); // Swt0 off: the force holds
     runFor(20);
@@ -221,8 +321,7 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     QTest::mouseClick(table->findChild<QPushButton*>("unforce"), Qt::LeftButton);
     runFor(20);
     EXPECT_EQ(pixel(grabPanel(), 10 + 70 * 7 + 31, 161), QColor(192, 192, 192));
-    table->refresh(); // as its timer does
-    EXPECT_EQ(rows->item(0, 2)->text(), "0");
+    ZOK_WAIT_FOR(rows->item(0, 2)->text() == "0"); // at the table's next refresh
 
     // A refusal shows the system's text and adds nothing.
     answerNextBox();
@@ -253,6 +352,51 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     table->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.logic().isEnabled(cmdVariableTable));
+}
+
+// The table's refusals open over the table and name what they did not know; its columns
+// show a double word in BIN whole.
+TEST_F(PowerFlowGuiTest, TheVariableTableSaysWhatItDidNotKnowAndShowsBinWhole) {
+    loadFixture();
+    QTest::keyClick(&window.panel(), Qt::Key_F11);
+    QtVariableTableWindow* table = window.variableTableWindow();
+    ASSERT_NE(table, nullptr);
+    const QRect bar(window.status().mapToGlobal(QPoint(0, 0)), window.status().size());
+    EXPECT_FALSE(table->frameGeometry().intersects(bar)) << "clear of the status bar";
+    QLineEdit* operand = table->findChild<QLineEdit*>("operand");
+    EXPECT_TRUE(operand->placeholderText().contains("Z5")) << "the counters' name";
+    EXPECT_LE(operand->fontMetrics().horizontalAdvance(operand->placeholderText()),
+              operand->contentsRect().width() - 8)
+        << "the hint shows whole";
+    auto* rows = table->findChild<QTableWidget*>("rows");
+
+    answerNextBox();
+    QTest::keyClicks(operand, "C0");
+    QTest::keyClick(operand, Qt::Key_Return);
+    EXPECT_EQ(boxCaption, "Fehler");
+    EXPECT_EQ(boxParent, table) << "over the table, not over the main window";
+    EXPECT_EQ(boxText, QString::fromUtf8("C0: ") +
+                           QString::fromUtf8(translate("Unknown Parameter Type")) +
+                           QString::fromUtf8("\nHinweis: Zähler heißen Z0..Z255"));
+    EXPECT_EQ(rows->rowCount(), 0);
+
+    operand->clear();
+    QTest::keyClicks(operand, "VD0");
+    auto* format = table->findChild<QComboBox*>("format");
+    format->setFocus();
+    QTest::keyClicks(format, "BIN");
+    ASSERT_EQ(format->currentText(), "BIN");
+    QTest::mouseClick(table->findChild<QPushButton*>("add"), Qt::LeftButton);
+    ASSERT_EQ(rows->rowCount(), 1);
+    QTest::keyClicks(table->findChild<QLineEdit*>("value"), "-1");
+    QTest::mouseClick(table->findChild<QPushButton*>("force"), Qt::LeftButton);
+    ZOK_WAIT_FOR(rows->item(0, 2)->text() == "2#" + QString(32, QLatin1Char('1')) + " F");
+    QCoreApplication::processEvents();
+    const QTableWidgetItem* value = rows->item(0, 2);
+    const int needed = QFontMetrics(rows->font()).horizontalAdvance(value->text());
+    EXPECT_GE(rows->visualItemRect(value).width(), needed) << "the value is not cut";
+    EXPECT_LT(rows->columnWidth(3), rows->columnWidth(2)) << "Forcewert takes what it shows";
+    EXPECT_GE(rows->columnWidth(0), QFontMetrics(rows->font()).horizontalAdvance("VD0"));
 }
 
 } // namespace

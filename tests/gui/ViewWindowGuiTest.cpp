@@ -1,4 +1,7 @@
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include "GuiFixture.h"
@@ -10,8 +13,12 @@ namespace {
 
 class ViewWindowGuiTest : public GuiTest {
 protected:
+    // Opens the view with its key, pressed in the main window.
     QtInfoWindow& open(int command, const char* title) {
-        window.logic().command(command);
+        const Qt::Key key = command == cmdCPUView   ? Qt::Key_F4
+                            : command == cmdBusView ? Qt::Key_F1
+                                                    : Qt::Key_F2;
+        QTest::keyClick(&window.panel(), key);
         QtInfoWindow* w = viewWindow(title);
         EXPECT_NE(w, nullptr) << title;
         QCoreApplication::processEvents();
@@ -22,12 +29,12 @@ protected:
 
 TEST_F(ViewWindowGuiTest, TheCPUViewShowsAMemoryByteChange) {
     loadFixture();
-    window.logic().command(cmdStop);
+    QTest::keyClick(&window.panel(), Qt::Key_F10);
     QtInfoWindow& view = open(cmdCPUView, "CPU");
     EXPECT_TRUE(view.isWindow());
     EXPECT_EQ(picture(view), picture(view)) << "nothing changes while stopped";
     QImage before = picture(view);
-    window.logic().command(cmdSingleStep); // MB0 counts the scans
+    QTest::keyClick(&window.panel(), Qt::Key_Space); // MB0 counts the scans
     EXPECT_NE(picture(view), before);
 }
 
@@ -47,7 +54,7 @@ TEST_F(ViewWindowGuiTest, TheBusViewShowsASlaveInputChange) {
 
 TEST_F(ViewWindowGuiTest, TheLadderViewShowsAValueChange) {
     window.logic().loadProgram(ZOK_EXAMPLES "/lauflicht.awl");
-    window.logic().command(cmdManual); // timers stand still, so only the switch changes values
+    choose("&Timer", cmdManual); // timers stand still, so only the switch changes values
     runFor(10);
     QtInfoWindow& view = open(cmdLadderView, "KOP");
     QImage before = picture(view);
@@ -91,11 +98,31 @@ TEST_F(ViewWindowGuiTest, EndAndHomeScrollTheCPUView) {
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(picture(view), top);
 
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    // The bar's arrow at its lower end, and its thumb dragged past the end.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
     EXPECT_EQ(view.view()->offsetY, -view.view()->lineHeight)
         << "a line step is one line of the font";
     EXPECT_EQ(bar->value(), view.view()->lineHeight);
-    bar->setSliderPosition(bar->maximum() + 100);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QPoint thumb =
+        bar->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+            .center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(thumb.x(), bar->height() + 200),
+                     bar->mapToGlobal(QPointF(thumb.x(), bar->height() + 200)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drag);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(thumb.x(), bar->height() + 200));
+    EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(view.view()->offsetY, -bar->maximum()) << "the thumb is clamped to the content";
 
     QPoint centre = view.viewport()->rect().center();

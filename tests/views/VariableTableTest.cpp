@@ -143,6 +143,18 @@ TEST_F(VariableTableTest, SavesAndLoadsAsText) {
         {"MB0 DEZ HOLD 1\n", "Zeile 1: erwartet wird OPERAND FORMAT [FORCE WERT]"},
         {"MB0 DEZ FORCE 999\n", "Zeile 1: Der Wert 999 passt nicht zum Operanden (-128..255)"},
         {"MB0 DEZ\nMB99 DEZ\n", "Zeile 2: " + std::string(translate("Out of field read"))},
+        // the token it did not know, and a line of help for names of other syntaxes
+        {"MB0 DEZ\nQQ9.9 BOOL\n",
+         "Zeile 2: QQ9.9: " + std::string(translate("Unknown Parameter Type")) +
+             "\nHinweis: Ausgänge heißen A (A0.0, AB0, AW0, AD0)"},
+        {"C0 DEZ\n", "Zeile 1: C0: " + std::string(translate("Unknown Parameter Type")) +
+                         "\nHinweis: Zähler heißen Z0..Z255"},
+        {"ib0 DEZ\n", "Zeile 1: ib0: " + std::string(translate("Unknown Parameter Type")) +
+                          "\nHinweis: Eingänge heißen E (E0.0, EB0, EW0, ED0)"},
+        {"AIW0 DEZ\n", "Zeile 1: AIW0: Es wird eine Bitnummer erwartet\nHinweis: "
+                       "Analogeingänge heißen AEW0.., Analogausgänge AAW0.."},
+        {"E0.9 BOOL\n", "Zeile 1: E0.9: Die Bitnummer ist nicht im Bereich von 0 bis 7"},
+        {"XY DEZ\n", "Zeile 1: XY: " + std::string(translate("Unknown Parameter Type"))},
         // a force the operand refuses only shows when it is made
         {"MB0 DEZ FORCE 1\nSMB0 DEZ FORCE 1\n", "Zeile 2: " + std::string(forcedSystemBytes)},
     };

@@ -1,5 +1,6 @@
 #include "app/qt/AppSettings.h"
 
+#include <QRect>
 #include <QSettings>
 #include <QStringList>
 
@@ -17,6 +18,7 @@ QSettings settings() {
 
 const QString recentKey = QStringLiteral("recentPrograms");
 const QString reloadKey = QStringLiteral("reloadOnSave");
+const QString viewsGroup = QStringLiteral("views");
 
 } // namespace
 
@@ -27,6 +29,14 @@ void readAppSettings(MainWindow& logic) {
         if (!path.isEmpty() && logic.recentPrograms.size() < MainWindow::recentCount)
             logic.recentPrograms.push_back(toLocalPath(path));
     logic.reloadOnSave = s.value(reloadKey, true).toBool();
+    logic.viewPlaces.clear();
+    s.beginGroup(viewsGroup);
+    for (const char* title : {"KOP", "ASI", "CPU"}) {
+        const QRect r = s.value(QLatin1String(title)).toRect();
+        if (r.width() > 0 && r.height() > 0)
+            logic.viewPlaces[title] = ViewPlace{r.x(), r.y(), r.width(), r.height()};
+    }
+    s.endGroup();
 }
 
 void writeAppSettings(const MainWindow& logic) {
@@ -36,6 +46,12 @@ void writeAppSettings(const MainWindow& logic) {
     QSettings s = settings();
     s.setValue(recentKey, recent);
     s.setValue(reloadKey, logic.reloadOnSave);
+    s.remove(viewsGroup);
+    s.beginGroup(viewsGroup);
+    for (const auto& [title, place] : logic.viewPlaces)
+        s.setValue(QString::fromStdString(title),
+                   QRect(place.x, place.y, place.width, place.height));
+    s.endGroup();
 }
 
 } // namespace zok

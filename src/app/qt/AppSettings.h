@@ -4,7 +4,8 @@ namespace zok {
 
 class MainWindow;
 
-// What outlives a run: the recent programs and the reload option, in the user's settings.
+// What outlives a run: the recent programs, the reload option and where the views stood, in
+// the user's settings.
 void readAppSettings(MainWindow& logic);
 void writeAppSettings(const MainWindow& logic);
 

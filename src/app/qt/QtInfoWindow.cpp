@@ -1,6 +1,8 @@
 #include "app/qt/QtInfoWindow.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -113,6 +115,10 @@ void QtInfoWindow::setScrollRange(ScrollAxis axis, int max) {
     QSize client = viewport()->size();
     b->setPageStep(axis == ScrollAxis::Vertical ? client.height() : client.width());
     b->setRange(0, max);
+    // A bar that comes or goes changes the client size now, as the view expects, and not
+    // later, when it would take back a scroll position set meanwhile.
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
 }
 
 void QtInfoWindow::setScrollPosition(ScrollAxis axis, int position) {
@@ -154,13 +160,36 @@ void QtInfoWindow::paintEvent(QPaintEvent* event) {
 }
 
 void QtInfoWindow::resizeEvent(QResizeEvent*) {
-    if (view_) view_->size(viewport()->width(), viewport()->height());
+    // Only a new size sends the view back to its top-left corner; a window manager that
+    // confirms the size it was given takes no scroll position away.
+    if (!view_ || viewport()->size() == client_) return;
+    client_ = viewport()->size();
+    view_->size(client_.width(), client_.height());
 }
 
 void QtInfoWindow::keyPressEvent(QKeyEvent* event) {
+    // Every key is taken here, so the platform never turns the Menu key into a context menu.
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && contextMenu_) {
+        event->accept();
+        contextMenu_(viewport()->mapToGlobal(QPoint(10, 10)));
+        return;
+    }
     if (view_)
         if (std::optional<ViewKey> key = viewKey(event->key())) view_->keyDown(*key);
     event->accept();
+}
+
+// A right click on the viewport arrives here: the scroll area hands its viewport's context
+// menu events to its own handler, never to a signal of the viewport.
+void QtInfoWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!contextMenu_ || !view_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    contextMenu_(event->globalPos());
 }
 
 void QtInfoWindow::scrollContentsBy(int, int) {
@@ -169,6 +198,7 @@ void QtInfoWindow::scrollContentsBy(int, int) {
 
 void QtInfoWindow::closeEvent(QCloseEvent* event) {
     event->accept();
+    if (closing_ && view_) closing_(*this);
     destroyView();
 }
 

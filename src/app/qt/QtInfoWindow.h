@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractScrollArea>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/qt/FrameGate.h"
@@ -28,7 +29,16 @@ public:
     void scrollPixels(ScrollAxis axis, int pixels) override;
     void invalidate() override;
 
+    // What a right click in the view, the Menu key or Shift+F10 opens, at that screen point.
+    void setContextMenu(std::function<void(const QPoint& global)> open) {
+        contextMenu_ = std::move(open);
+    }
+
+    // Told when the user closes the window, while the view is still there.
+    void setClosing(std::function<void(QtInfoWindow&)> closing) { closing_ = std::move(closing); }
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,6 +54,9 @@ private:
     QTimer timer_;
     FrameGate repaint_;
     bool inAction_ = false;
+    std::function<void(const QPoint&)> contextMenu_;
+    std::function<void(QtInfoWindow&)> closing_;
+    QSize client_; // the client size the view was last given
 };
 
 } // namespace zok

@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <chrono>
 #include <cstring>
 
@@ -214,6 +215,15 @@ void QtMainWindow::showError(const std::string& text) {
     QMessageBox::critical(this, QStringLiteral("Fehler"), fromUtf8(text));
 }
 
+void QtMainWindow::showTableError(const std::string& text) {
+    QWidget* over = table_ && table_->isVisible() ? static_cast<QWidget*>(table_.data()) : this;
+    QMessageBox::critical(over, QStringLiteral("Fehler"), fromUtf8(text));
+}
+
+void QtMainWindow::showNote(const std::string& text) {
+    QMessageBox::information(this, QStringLiteral("ZOK-Simulator"), fromUtf8(text));
+}
+
 std::optional<std::string> QtMainWindow::askProgramFile() {
     QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Programm laden"), QString(),
                                                 QStringLiteral("Awlfile (*.awl)"));
@@ -225,24 +235,56 @@ void QtMainWindow::invalidate() {
     repaint_->request();
 }
 
-void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {
+QtInfoWindow* QtMainWindow::makeViewWindow(const char* title, std::unique_ptr<InfoWnd> view) {
     std::erase_if(views_, [](const QPointer<QtInfoWindow>& w) { return w.isNull(); });
     auto* window = new QtInfoWindow(QString::fromUtf8(title), std::move(view), windowIcon());
     views_.emplace_back(window);
-    if (auto at = reopenAt_.find(window->windowTitle()); at != reopenAt_.end()) {
-        // Back where it was, and the window the user works in keeps the keys.
-        window->restoreGeometry(at->second);
-        window->setAttribute(Qt::WA_ShowWithoutActivating);
-        reopenAt_.erase(at);
-    }
+    // Closed by the user: its place is kept for the next time it opens.
+    window->setClosing([this](QtInfoWindow& w) {
+        if (w.view() != nullptr) logic_.viewClosing(*w.view());
+    });
     if (std::strcmp(title, "KOP") == 0) addViewMenu(*window, ladderViewItems());
+    return window;
+}
+
+void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {
+    makeViewWindow(title, std::move(view))->show();
+}
+
+void QtMainWindow::openViewAt(const char* title, std::unique_ptr<InfoWnd> view,
+                              const ViewPlace& place, bool again) {
+    QtInfoWindow* window = makeViewWindow(title, std::move(view));
+    window->move(place.x, place.y);
+    window->resize(place.width, place.height);
+    // Open again after a reload: the window the user works in keeps the keys.
+    if (again) window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->show();
 }
 
+std::optional<Desktop> QtMainWindow::desktop() {
+    QScreen* on = screen();
+    if (on == nullptr) return std::nullopt;
+    const auto rect = [](const QRect& r) {
+        return ScreenRect{r.x(), r.y(), r.width(), r.height()};
+    };
+    Desktop d;
+    d.screen = rect(on->availableGeometry());
+    d.mainWindow = rect(frameGeometry());
+    d.statusBar = rect(QRect(status_->mapToGlobal(QPoint(0, 0)), status_->size()));
+    // A view's frame adds what the main window's does.
+    d.frameExtraWidth = frameGeometry().width() - width();
+    d.frameExtraHeight = frameGeometry().height() - height();
+    return d;
+}
+
+std::optional<ViewPlace> QtMainWindow::viewPlace(const InfoWnd& view) {
+    for (QtInfoWindow* w : viewWindows())
+        if (w->view() == &view) return ViewPlace{w->x(), w->y(), w->width(), w->height()};
+    return std::nullopt;
+}
+
 void QtMainWindow::addViewMenu(QtInfoWindow& window, std::span<const MenuItem> items) {
-    QWidget* area = window.viewport();
-    area->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(area, &QWidget::customContextMenuRequested, &window, [this, area, items](QPoint at) {
+    window.setContextMenu([this, items](const QPoint& at) {
         QMenu menu;
         for (const MenuItem& item : items) {
             QAction* action = menu.addAction(QString::fromUtf8(item.text));
@@ -253,12 +295,22 @@ void QtMainWindow::addViewMenu(QtInfoWindow& window, std::span<const MenuItem> i
             const int id = item.command;
             connect(action, &QAction::triggered, this, [this, id] { command(id); });
         }
-        menu.exec(area->mapToGlobal(at));
+        menu.exec(at);
     });
 }
 
 void QtMainWindow::openVariableTable(std::unique_ptr<VariableTableView> view) {
     table_ = new QtVariableTableWindow(std::move(view), windowIcon());
+    // Beside the main window and the views, as a view opens, not over the status bar.
+    if (std::optional<Desktop> d = desktop()) {
+        for (QtInfoWindow* w : viewWindows()) {
+            const QRect r = w->frameGeometry();
+            d->views.push_back({r.x(), r.y(), r.width(), r.height()});
+        }
+        const ViewPlace at = placeView(table_->width(), table_->height(), *d);
+        table_->move(at.x, at.y);
+        table_->resize(at.width, at.height);
+    }
     table_->show();
 }
 
@@ -268,15 +320,13 @@ QtVariableTableWindow* QtMainWindow::variableTableWindow() const {
 
 void QtMainWindow::closeView(InfoWnd& view) {
     for (QPointer<QtInfoWindow>& w : views_)
-        if (w && w->view() == &view) {
-            reopenAt_[w->windowTitle()] = w->saveGeometry();
-            w->destroyView();
-        }
-    // A reload opens its views again at once; a view opened later is a new one.
-    QTimer::singleShot(0, this, [this] { reopenAt_.clear(); });
+        if (w && w->view() == &view) w->destroyView();
 }
 
 void QtMainWindow::closeAllViews() {
+    // Their places are kept for the next start.
+    for (QPointer<QtInfoWindow>& w : views_)
+        if (w && w->view() != nullptr) logic_.viewClosing(*w->view());
     for (QPointer<QtInfoWindow>& w : views_)
         if (w) w->destroyView();
     if (table_) table_->destroyView();
@@ -311,8 +361,7 @@ void QtMainWindow::showHelp(int command) {
         help_ = new QtHelpWindow(windowIcon());
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    help_->showPage(folder + QLatin1Char('/') + QLatin1String(page->file),
-                    QString::fromUtf8(page->title));
+    help_->showPage(folder + QLatin1Char('/') + QLatin1String(page->file));
 }
 
 } // namespace zok

@@ -2,7 +2,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -40,9 +39,15 @@ public:
     QtVariableTableWindow* variableTableWindow() const;
 
     void showError(const std::string& text) override;
+    void showNote(const std::string& text) override;
+    void showTableError(const std::string& text) override;
     std::optional<std::string> askProgramFile() override;
     void invalidate() override;
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
+    void openViewAt(const char* title, std::unique_ptr<InfoWnd> view, const ViewPlace& place,
+                    bool again) override;
+    std::optional<Desktop> desktop() override;
+    std::optional<ViewPlace> viewPlace(const InfoWnd& view) override;
     void closeView(InfoWnd& view) override;
     void openVariableTable(std::unique_ptr<VariableTableView> view) override;
     void setChecked(Control control, bool on) override;
@@ -61,6 +66,7 @@ private:
     void closeAllViews();
     // A command of a menu, and the status bar after it.
     void command(int id);
+    QtInfoWindow* makeViewWindow(const char* title, std::unique_ptr<InfoWnd> view);
     // A context menu of checkable options on a view, such as power flow on "KOP".
     void addViewMenu(QtInfoWindow& window, std::span<const MenuItem> items);
 
@@ -73,8 +79,6 @@ private:
     std::vector<QPointer<QtInfoWindow>> views_;
     QPointer<QtHelpWindow> help_;
     ProgramWatch watch_;
-    // Where the views closed for a reload stood, for the same views opened right after it.
-    std::map<QString, QByteArray> reopenAt_;
     QPointer<QtVariableTableWindow> table_;
 };
 

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "app/qt/QtText.h"
 #include "views/InfoWnd.h"
@@ -22,6 +24,7 @@ namespace {
 
 const QString fileFilter = QStringLiteral("Variablentabelle (*.vtab);;Alle Dateien (*)");
 const char* const ownFormat = "Standard"; // the operand's own: BOOL for bits, DEZ otherwise
+constexpr int valueColumn = 2;
 
 } // namespace
 
@@ -40,13 +43,20 @@ QtVariableTableWindow::QtVariableTableWindow(std::unique_ptr<VariableTableView> 
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->setVisible(false);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The value takes the room a double word in BIN needs; the other columns their texts.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(valueColumn, QHeaderView::Stretch);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     table_->setFont(mono);
+    const int widestValue = QFontMetrics(mono).horizontalAdvance(
+                                QStringLiteral("2#00000000000000000000000000000000 F")) +
+                            4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16;
 
     operand_ = new QLineEdit(this);
     operand_->setObjectName(QStringLiteral("operand"));
-    operand_->setPlaceholderText(QStringLiteral("z. B. E0.0, MW10, VD100, T37"));
+    operand_->setPlaceholderText(QStringLiteral("z. B. E0.0, MW10, T37, Z5"));
     format_ = new QComboBox(this);
     format_->setObjectName(QStringLiteral("format"));
     format_->addItem(QString::fromLatin1(ownFormat));
@@ -95,7 +105,11 @@ QtVariableTableWindow::QtVariableTableWindow(std::unique_ptr<VariableTableView> 
     connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
     timer_.start();
     refresh();
-    resize(560, 420);
+    // Wide enough for the value column to show that double word beside the others' headers.
+    int others = 0;
+    for (int c = 0; c < table_->columnCount(); ++c)
+        if (c != valueColumn) others += header->sectionSizeHint(c);
+    resize(std::max(560, others + widestValue + 2 * table_->frameWidth() + 40), 420);
 }
 
 QtVariableTableWindow::~QtVariableTableWindow() = default;

@@ -3,8 +3,11 @@
 // display server (run it under xvfb-run); without a view name the view KOP stands beside it,
 // with its power flow. PANEL instead of a view name draws the panel alone
 // with numbered marks on every signal and their legend below it, for the plant's I/O map.
+// MENU shows KOP with its context menu open after a right click, HELP the help window with
+// the tutorial, TABLE the Variablentabelle with a double word in BIN.
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -22,6 +25,7 @@
 #include "app/qt/QtMainWindow.h"
 #include "plant/Target.h"
 #include "sim/Simulation.h"
+#include "views/VariableTable.h"
 
 namespace {
 
@@ -98,7 +102,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zok::useGermanDialogs(app);
     if (argc != 3 && argc != 4) {
-        std::fputs("usage: zoksim-screenshot PROGRAM.awl OUTPUT.png [KOP|ASI|CPU|PANEL]\n", stderr);
+        std::fputs("usage: zoksim-screenshot PROGRAM.awl OUTPUT.png "
+                   "[KOP|ASI|CPU|PANEL|MENU|HELP|TABLE]\n",
+                   stderr);
         return 2;
     }
     QString view = argc == 4 ? QString::fromLatin1(argv[3]) : QString();
@@ -119,6 +125,58 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 13; ++i) // down to KapNS, which sees the workpiece
         logic.mouseDown(600, 340);
 
+    int status = 1;
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    const auto save = [&](const QImage& shot) {
+        status = shot.save(out) ? 0 : 1;
+        if (status != 0) std::fprintf(stderr, "zoksim-screenshot: cannot write %s\n", argv[2]);
+    };
+    // The window, grabbed from the display server as it stands there.
+    const auto grabbed = [](QWidget& w) { return w.screen()->grabWindow(w.winId()).toImage(); };
+    if (view == "MENU" || view == "HELP" || view == "TABLE") {
+        if (view == "TABLE") {
+            logic.variables->add("E0.0");
+            logic.variables->add("MW2", zok::DisplayFormat::Hex);
+            logic.variables->add("VD0", zok::DisplayFormat::Bin);
+            logic.variables->force(2, "16#A5F00F5A");
+            logic.variables->add("T37");
+        }
+        QTimer::singleShot(600, [&] {
+            logic.command(view == "HELP"    ? zok::cmdHelpTutorial
+                          : view == "TABLE" ? zok::cmdVariableTable
+                                            : zok::cmdLadderView);
+            if (view != "MENU") return;
+            zok::QtInfoWindow* kop = window.viewWindows().front();
+            kop->move(window.frameGeometry().right() + 1, 0);
+            kop->resize(640, 420);
+            QTimer::singleShot(500, [&, kop] {
+                // The menu is a window of its own: the screen around the view, with it.
+                QTimer::singleShot(400, [&, kop] {
+                    const QRect r = kop->frameGeometry();
+                    save(kop->screen()
+                             ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                             .toImage());
+                    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+                    app.quit();
+                });
+                const QPoint at(260, 150);
+                QContextMenuEvent click(QContextMenuEvent::Mouse, at,
+                                        kop->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(kop->viewport(), &click);
+            });
+        });
+        if (view != "MENU")
+            QTimer::singleShot(1500, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != &window && w->isVisible() && w->isWindow() &&
+                        w->windowTitle() != QString())
+                        save(grabbed(*w));
+                app.quit();
+            });
+        app.exec();
+        return status;
+    }
+
     const bool panelOnly = view == "PANEL";
     // Without a view name: the main window with the view "KOP" beside it, in one picture.
     const bool beside = view.isEmpty();
@@ -134,7 +192,6 @@ int main(int argc, char** argv) {
                 }
         });
 
-    int status = 1;
     QTimer::singleShot(1300, [&] {
         QWidget* shown = &window;
         for (QWidget* w : window.viewWindows())
@@ -154,8 +211,7 @@ int main(int argc, char** argv) {
             p.end();
             shot = both;
         }
-        status = shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-        if (status != 0) std::fprintf(stderr, "zoksim-screenshot: cannot write %s\n", argv[2]);
+        save(shot);
         app.quit();
     });
     app.exec();
