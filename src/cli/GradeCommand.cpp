@@ -14,9 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -71,21 +69,15 @@ Graded parseWorkerOutput(const std::string& program, const std::string& text, in
     return g;
 }
 
-// Runs this executable again as a worker for one program, the script on its standard input.
-Graded gradeInProcess(const std::string& script, const std::string& scriptText,
-                      const std::string& program) {
-    int in[2];
+// Runs this executable again as a worker for one program, the script (SCRIPTFD, a file) on its
+// standard input: opened afresh for each worker, so each reads it from the start, line by line.
+Graded gradeInProcess(const std::string& script, int scriptFd, const std::string& program) {
     int out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) return cannotStart(program, errno);
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        const int error = errno;
-        ::close(in[0]);
-        ::close(in[1]);
-        return cannotStart(program, error);
-    }
+    if (::pipe2(out, O_CLOEXEC) != 0) return cannotStart(program, errno);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    const std::string scriptPath = "/proc/self/fd/" + std::to_string(scriptFd);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, scriptPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -104,18 +96,12 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
     const int spawned = posix_spawn(&pid, exe.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(in[0]);
     ::close(out[1]);
     if (spawned != 0) {
-        ::close(in[1]);
         ::close(out[0]);
         return cannotStart(program, spawned);
     }
 
-    // The worker reads its whole script before it writes anything, so this cannot deadlock. A
-    // failed write is a worker gone away: its status tells why.
-    writeAll(in[1], scriptText);
-    ::close(in[1]);
     std::string text;
     char buffer[4096];
     for (;;) {
@@ -131,17 +117,31 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
     return parseWorkerOutput(program, text, status);
 }
 
-bool readScript(const std::string& script, std::string& text) {
-    if (script == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return !std::cin.bad();
+// The script as a file every worker can open afresh: the file itself, or for standard input a
+// copy in a temporary file (standard input can be read only once). -1 if it cannot be opened.
+int openScript(const std::string& script) {
+    if (script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(script, ec)) return -1;
+        return ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(script, ec)) return false;
-    std::ifstream file(script, std::ios::binary);
-    if (!file.is_open()) return false;
-    text.assign(std::istreambuf_iterator<char>(file), {});
-    return !file.bad();
+    std::FILE* copy = std::tmpfile();
+    if (copy == nullptr) return -1;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = std::fwrite(buffer, 1, static_cast<std::size_t>(n), copy) ==
+             static_cast<std::size_t>(n);
+        if (!ok) break;
+    }
+    ok = ok && std::fflush(copy) == 0;
+    const int fd = ok ? ::fcntl(::fileno(copy), F_DUPFD_CLOEXEC, 0) : -1;
+    std::fclose(copy);
+    return fd;
 }
 
 std::string oneLine(std::string text) {
@@ -188,8 +188,8 @@ int gradeCommand(const std::vector<std::string>& args) {
     if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
 
     const std::string& script = positional[0];
-    std::string scriptText;
-    if (!readScript(script, scriptText)) {
+    const int scriptFd = openScript(script);
+    if (scriptFd < 0) {
         std::fprintf(stderr, "zoksim-cli: cannot open script '%s'\n", script.c_str());
         return BadUsage;
     }
@@ -212,7 +212,7 @@ int gradeCommand(const std::vector<std::string>& args) {
                 if (next == programs.size()) return;
                 index = next++;
             }
-            Graded g = gradeInProcess(script, scriptText, programs[index]);
+            Graded g = gradeInProcess(script, scriptFd, programs[index]);
             std::lock_guard<std::mutex> guard(lock);
             results[index] = std::move(g);
             done[index] = true;
@@ -240,6 +240,7 @@ int gradeCommand(const std::vector<std::string>& args) {
     }
     for (std::thread& t : workers)
         t.join();
+    ::close(scriptFd);
     const int failed = static_cast<int>(programs.size()) - passed;
     std::printf("%d passed, %d failed\n", passed, failed);
     std::fflush(stdout);
@@ -259,9 +260,9 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
     if (args.size() != 2) return BadUsage;
     const std::string& script = args[0];
     const std::string& program = args[1];
-    // All of the script first: the parent writes it whole before it reads a byte.
-    const std::string text(std::istreambuf_iterator<char>(std::cin), {});
-    std::istringstream input(text);
+    // Opened anew, so that the script can be read once ahead and then again, as `run` reads a
+    // file; what cannot be opened so is read as it comes.
+    std::ifstream file("/dev/stdin", std::ios::binary);
 
     std::FILE* sink = std::fopen("/dev/null", "w");
     if (sink == nullptr) return RunFailed;
@@ -269,7 +270,7 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
     s.program = program;
     s.script = script;
     s.suite = program;
-    s.input = &input;
+    s.input = file.is_open() ? static_cast<std::istream*>(&file) : &std::cin;
     s.out = sink;
     s.err = sink;
     const ScenarioResult r = runScenario(s);

@@ -25,8 +25,9 @@ public:
                  std::FILE* err);
 
     // Runs every line to the end or to the first line that stops the script; returns the
-    // exit code. With lookAhead the script is read whole first (a file); without, each line
-    // runs as it arrives (standard input).
+    // exit code. Lines are read one at a time; with lookAhead a stream that can be read twice
+    // (a file) is read once ahead for what later lines need; without, or when it cannot be,
+    // each line runs as it arrives (standard input).
     int run(std::istream& in, bool lookAhead = true);
 
     // One line; false if the script must stop. exitCode() tells why.
