@@ -2,33 +2,24 @@
 
 #include <cstdio>
 
+#include "cli/XmlText.h"
 #include "views/KOPNet.h"
 
 namespace zok::cli {
 
-void appendXmlText(std::string& out, const char* text) {
-    for (const char* p = text ? text : ""; *p; ++p) {
-        switch (*p) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += *p;
-        }
+namespace {
+
+// A text as the picture holds it: quotes escaped too, as they always were here.
+void appendSvgText(std::string& out, std::string_view text) {
+    for (std::size_t quote; (quote = text.find('\'')) != std::string_view::npos;) {
+        appendXmlText(out, text.substr(0, quote), true);
+        out += "&apos;";
+        text.remove_prefix(quote + 1);
     }
+    appendXmlText(out, text, true);
 }
+
+} // namespace
 
 void SvgDraw::line(int x1, int y1, int x2, int y2) {
     lines_ += "<line x1=\"" + std::to_string(x1) + "\" y1=\"" + std::to_string(y1) + "\" x2=\"" +
@@ -47,7 +38,7 @@ void SvgDraw::text(int x, int y, const char* s) {
     // The surface gives the top-left corner; SVG places the baseline, about 0.8 cell below.
     const int baseline = y + (lineHeight_ * 4 + 2) / 5;
     texts_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) + "\">";
-    appendXmlText(texts_, s);
+    appendSvgText(texts_, s);
     texts_ += "</text>\n";
 }
 

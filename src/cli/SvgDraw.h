@@ -37,8 +37,4 @@ private:
 // The whole ladder view as an SVG picture, as `ladder --svg` and a script's `ladder` write it.
 std::string ladderPicture(KOPNet& net);
 
-// The text as XML character data: comparison labels ("<=I") and operand texts may hold
-// markup characters.
-void appendXmlText(std::string& out, const char* text);
-
 } // namespace zok::cli
