@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@ namespace zok::cli {
 // Writes CONTENT to PATH whole or not at all ("-": standard output); returns "" on success, else
 // the line for stderr ("zoksim-cli: cannot write 'PATH': REASON"), and the caller exits 2.
 std::string writeOutputFile(const std::string& path, std::string_view content);
+
+// The same for content made as it is written: PRODUCE writes it all to the file descriptor it
+// gets and returns 0, or the errno of what failed. Nothing is kept in memory on the way.
+std::string writeOutputFileBy(const std::string& path, const std::function<int(int fd)>& produce);
 
 // Writes everything to FD, again after EINTR; returns 0, or the errno of the write that failed.
 int writeAll(int fd, std::string_view content);

@@ -3,6 +3,8 @@
 #include <istream>
 #include <string>
 
+#include "cli/Trace.h"
+
 namespace zok::cli {
 
 // One run of a script against a program, as `run` and each program of `grade` do it.
@@ -13,7 +15,9 @@ struct Scenario {
     std::istream* input = nullptr;
     std::FILE* out = stdout;
     std::FILE* err = stderr;
-    bool wantTrace = false;
+    // Where the trace goes (empty: not wanted); its rows are spooled as the run goes.
+    std::string csvPath;
+    std::string vcdPath;
 };
 
 struct ScenarioResult {
@@ -24,8 +28,7 @@ struct ScenarioResult {
     int tests = 0;
     int failed = 0;
     std::string junitSuite; // the run's <testsuite>
-    std::string vcd;
-    std::string csv;
+    TraceOutput trace;
 };
 
 ScenarioResult runScenario(const Scenario& s);

@@ -38,7 +38,7 @@ public:
     void nameFirstCase(std::string name) { report_ = TestReport(std::move(name)); }
     const TestReport& report() const noexcept { return report_; }
     TestReport& report() noexcept { return report_; }
-    const Trace& trace() const noexcept { return trace_; }
+    Trace& trace() noexcept { return trace_; }
     // The system's message of the error that stopped the run (exit codes 1 and 3), or of the
     // bad line (exit code 2) with its "line L: ".
     const std::string& stopMessage() const noexcept { return stopMessage_; }

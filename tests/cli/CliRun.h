@@ -47,14 +47,15 @@ private:
     std::filesystem::path path_;
 };
 
-// `args` are already quoted for the shell; runs in `workDir` (the scratch folder when empty).
+// `args` are already quoted for the shell; runs in `workDir` (the scratch folder when empty);
+// `prefix` is shell text run before it in the same shell ("ulimit -v 1000; ").
 inline CliResult runCli(const std::string& args, const std::filesystem::path& workDir = {},
-                        const std::string& input = "") {
+                        const std::string& input = "", const std::string& prefix = "") {
     ScratchDir io;
     io.write("stdin", input);
     const std::filesystem::path dir = workDir.empty() ? io.path() : workDir;
-    const std::string command = "cd '" + dir.string() + "' && '" ZOK_CLI "' " + args + " <'" +
-                                (io.path() / "stdin").string() + "' >'" +
+    const std::string command = "cd '" + dir.string() + "' && " + prefix + "'" ZOK_CLI "' " + args +
+                                " <'" + (io.path() / "stdin").string() + "' >'" +
                                 (io.path() / "stdout").string() + "' 2>'" +
                                 (io.path() / "stderr").string() + "'";
     const int status = std::system(command.c_str());
