@@ -51,7 +51,7 @@ int ladderCommand(const std::vector<std::string>& args) {
         std::fputs(net.describe().c_str(), stdout);
         return Success;
     }
-    const std::string error = writeOutputFile(*svgFile, ladderPicture(net));
+    const std::string error = writeLadderPicture(*svgFile, net);
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return BadUsage;

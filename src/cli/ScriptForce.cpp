@@ -79,7 +79,7 @@ void ScriptRunner::ladder(const Words& w) {
     }
     net.powerFlow = &cpu.powerFlow;
     net.forces = &cpu.forces;
-    const std::string failure = writeOutputFile(w[1], ladderPicture(net));
+    const std::string failure = writeLadderPicture(w[1], net);
     if (laddersDue_ > 0 && --laddersDue_ == 0) cpu.powerFlow.unwatch();
     if (!failure.empty()) throw ScriptError{failure};
 }

@@ -55,4 +55,10 @@ int SpoolFile::readBack(const std::function<int(std::string_view)>& put) {
     }
 }
 
+int BufferedOutput::flush() {
+    if (error_ == 0) error_ = writeAll(fd_, buffer_);
+    buffer_.clear();
+    return error_;
+}
+
 } // namespace zok::cli

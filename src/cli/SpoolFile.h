@@ -42,4 +42,22 @@ private:
     std::string buffer_;
 };
 
+// Writes to a file descriptor through a buffer of its own, so that a file of any length costs
+// little memory and few system calls.
+class BufferedOutput {
+public:
+    explicit BufferedOutput(int fd) : fd_(fd) {}
+    void put(std::string_view text) {
+        buffer_.append(text);
+        if (buffer_.size() >= std::size_t{1} << 16) flush();
+    }
+    // 0, or the errno of the first write that failed.
+    int flush();
+
+private:
+    int fd_;
+    int error_ = 0;
+    std::string buffer_;
+};
+
 } // namespace zok::cli

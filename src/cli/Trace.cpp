@@ -55,26 +55,6 @@ std::string unknownValue(const TraceFormat& f, const std::string& id) {
     return "bx " + id;
 }
 
-// Writes through a buffer of its own, so that a file of any length costs little memory.
-class BufferedFd {
-public:
-    explicit BufferedFd(int fd) : fd_(fd) {}
-    void put(std::string_view text) {
-        buffer_.append(text);
-        if (buffer_.size() >= 1 << 16) flush();
-    }
-    int flush() {
-        if (error_ == 0) error_ = writeAll(fd_, buffer_);
-        buffer_.clear();
-        return error_;
-    }
-
-private:
-    int fd_;
-    int error_ = 0;
-    std::string buffer_;
-};
-
 } // namespace
 
 void Trace::spoolFor(const std::string& csvPath, const std::string& vcdPath) {
@@ -157,7 +137,7 @@ TraceOutput Trace::finish() {
 
 std::string TraceOutput::writeCsv(const std::string& path) const {
     return writeOutputFileBy(path, [&](int fd) {
-        BufferedFd out(fd);
+        BufferedOutput out(fd);
         std::string header = "time_ms";
         for (const std::string& name : names_)
             header += "," + name;
@@ -187,7 +167,7 @@ std::string TraceOutput::writeCsv(const std::string& path) const {
 
 std::string TraceOutput::writeVcd(const std::string& path) const {
     return writeOutputFileBy(path, [&](int fd) {
-        BufferedFd out(fd);
+        BufferedOutput out(fd);
         out.put("$timescale 1 ms $end\n$scope module zoksim $end\n");
         std::vector<std::string> ids;
         for (std::size_t i = 0; i < names_.size(); ++i) {
