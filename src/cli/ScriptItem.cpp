@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -38,8 +39,7 @@ std::partial_ordering realOrder(float read, const ScriptNumber& n) {
     if (std::isnan(got) || std::isnan(expected))
         return std::isnan(got) && std::isnan(expected) ? std::partial_ordering::equivalent
                                                        : std::partial_ordering::unordered;
-    // A relative tolerance of an infinity takes in everything; a text too large for a
-    // real reads as the infinity the program would store.
+    // A relative tolerance of an infinity takes in everything.
     if (std::isinf(read) || std::isinf(n.single)) return read <=> n.single;
     if (got == expected ||
         std::fabs(got - expected) <= realTolerance * std::max(std::fabs(got), std::fabs(expected)))
@@ -390,6 +390,45 @@ std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
 
 } // namespace
 
+namespace {
+
+// An integer in program syntax (`-7`, `16#FF`, `2#101`) too wide for the 32 bits a constant of
+// the program takes: its value, held at the int64 limits beyond them, so that the item's range
+// can be named; nothing for any other text.
+std::optional<std::int64_t> wideInteger(const std::string& text) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
+    int base = 10;
+    if (text.compare(i, 3, "16#") == 0) {
+        base = 16;
+        i += 3;
+    } else if (text.compare(i, 2, "2#") == 0) {
+        base = 2;
+        i += 2;
+    }
+    if (i == text.size()) return std::nullopt;
+    constexpr std::uint64_t limit = std::uint64_t{1} << 63;
+    std::uint64_t v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : 99;
+        if (digit >= base) return std::nullopt;
+        v = v > (limit - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base)
+                ? limit
+                : v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    }
+    if (negative)
+        return v >= limit ? std::numeric_limits<std::int64_t>::min()
+                          : -static_cast<std::int64_t>(v);
+    return v >= limit ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(v);
+}
+
+} // namespace
+
 ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
     const char first = text.empty() ? '\0' : text.front();
     if (!((first >= '0' && first <= '9') || first == '+' || first == '-'))
@@ -398,6 +437,16 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
     try {
         constant = parseOperand(cpu, text.c_str());
     } catch (const CPUException& e) {
+        // Too wide for a program's constant, yet a number: the item's width says whether it
+        // fits (a real compares it as it is).
+        if (const auto wide = wideInteger(text)) {
+            ScriptNumber n;
+            n.whole = *wide;
+            n.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(*wide));
+            n.value = static_cast<double>(*wide);
+            n.single = static_cast<float>(*wide);
+            return n;
+        }
         throw ScriptError{"bad value '" + text + "': " + e.message()};
     }
     ScriptNumber n;
@@ -405,6 +454,10 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
         n.real = true;
         n.single = f->value();
         n.value = std::strtod(text.c_str(), nullptr);
+        // Stored it would be an infinity, which a script cannot write either.
+        if (!std::isfinite(n.single))
+            throw ScriptError{"bad value '" + text + "': too large for a real (" +
+                              "-3.40282E+38..3.40282E+38)"};
     } else {
         n.integer = constant->getLong();
         const auto* num = dynamic_cast<NumParameter*>(constant.get());

@@ -20,8 +20,7 @@ class SvgDraw : public KOPDraw {
 public:
     SvgDraw(std::function<void(std::string_view)> lines, SpoolFile& texts, int charWidth = 8,
             int lineHeight = 15)
-        : lines_(std::move(lines)), texts_(texts), charWidth_(charWidth),
-          lineHeight_(lineHeight) {}
+        : lines_(std::move(lines)), texts_(texts), charWidth_(charWidth), lineHeight_(lineHeight) {}
 
     int charWidth() override { return charWidth_; }
     int lineHeight() override { return lineHeight_; }

@@ -213,8 +213,7 @@ TEST(Trace, TheDumpEndsAtTheLastRecordedTime) {
     } cases[] = {
         {"trace A0.0\npass 5000 step 1\n", "#0\n$dumpvars\n0!\n$end\n#5000\n"},
         {"trace A0.0\n", "#0\n$dumpvars\n0!\n$end\n"},
-        {"trace A0.0\npass 3 step 1\nswitch 0 1\npass 2 step 1\n",
-         "$end\n#4\n1!\n#5\n"},
+        {"trace A0.0\npass 3 step 1\nswitch 0 1\npass 2 step 1\n", "$end\n#4\n1!\n#5\n"},
         {"trace A0.0\npass 10 step 1\nswitch 0 1\nclock manual\npass 3 step 1\n",
          "$end\n#10\n1!\n"},
         {"trace A0.0\npass 10 step 1\nclock manual\npass 3 step 1\n", "$end\n#10\n"},
