@@ -39,7 +39,8 @@ std::partial_ordering realOrder(float read, const ScriptNumber& n) {
     if (std::isnan(got) || std::isnan(expected))
         return std::isnan(got) && std::isnan(expected) ? std::partial_ordering::equivalent
                                                        : std::partial_ordering::unordered;
-    // A relative tolerance of an infinity takes in everything.
+    // A relative tolerance of an infinity takes in everything; a text too large for a
+    // real reads as the infinity the program would store.
     if (std::isinf(read) || std::isinf(n.single)) return read <=> n.single;
     if (got == expected ||
         std::fabs(got - expected) <= realTolerance * std::max(std::fabs(got), std::fabs(expected)))
@@ -157,6 +158,7 @@ public:
         if (!(p_->access().direct & width_.write))
             throw ScriptError{text_ + " cannot be written as a " + width_.name};
         const ScriptNumber n = parseScriptNumber(cpu_, value);
+        requireStorable(n, value);
         const bool longWidth = width_.letter == 'D' || width_.letter == 'R';
         if (n.real && !longWidth)
             throw ScriptError{"a real value needs a double word, not " + text_};
@@ -454,10 +456,6 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
         n.real = true;
         n.single = f->value();
         n.value = std::strtod(text.c_str(), nullptr);
-        // Stored it would be an infinity, which a script cannot write either.
-        if (!std::isfinite(n.single))
-            throw ScriptError{"bad value '" + text + "': too large for a real (" +
-                              "-3.40282E+38..3.40282E+38)"};
     } else {
         n.integer = constant->getLong();
         const auto* num = dynamic_cast<NumParameter*>(constant.get());
@@ -466,6 +464,14 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
         n.single = static_cast<float>(n.whole);
     }
     return n;
+}
+
+void requireStorable(const ScriptNumber& n, const std::string& text) {
+    // Stored it would be an infinity, which a script cannot write either; compared, it still
+    // stands for the infinity a program may have made.
+    if (n.real && !std::isfinite(n.single))
+        throw ScriptError{"bad value '" + text + "': too large for a real " +
+                          "(-3.40282E+38..3.40282E+38)"};
 }
 
 void ScriptItem::poke(const std::string&) {

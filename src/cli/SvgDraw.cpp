@@ -46,12 +46,17 @@ void SvgDraw::text(int x, int y, const char* s) {
     texts_.write(element_);
 }
 
-std::string writeLadderPicture(const std::string& path, KOPNet& net) {
+std::string writeLadderPicture(const std::string& path, const Block* program,
+                               const PowerFlow* powerFlow, const Forces* forces) {
+    SpoolFile texts(path);
+    BufferedOutput* lines = nullptr; // the output file's, once it is open
+    SvgDraw svg([&](std::string_view element) { lines->put(element); }, texts);
+    // Measured first, so that a network that cannot be drawn leaves every file as it was.
+    const KOPExtent extent = measureLadder(program, svg);
     return writeOutputFileBy(path, [&](int fd) {
         BufferedOutput out(fd);
-        SpoolFile texts(path);
-        SvgDraw svg([&](std::string_view element) { out.put(element); }, texts);
-        const std::string w = std::to_string(net.width(svg)), h = std::to_string(net.height(svg));
+        lines = &out;
+        const std::string w = std::to_string(extent.width), h = std::to_string(extent.height);
         // A font size that makes the character advance of a monospaced font one cell wide.
         const std::string fontSize = std::to_string(svg.charWidth() * 5 / 3.0);
         out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
@@ -60,7 +65,7 @@ std::string writeLadderPicture(const std::string& path, KOPNet& net) {
         out.put("<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
                 "\" fill=\"white\"/>\n");
         out.put("<g stroke=\"black\" stroke-width=\"1\" shape-rendering=\"crispEdges\">\n");
-        net.draw(svg);
+        drawLadder(program, svg, powerFlow, forces);
         out.put("</g>\n");
         out.put("<g fill=\"black\" font-family=\"'Courier New', 'Liberation Mono', monospace\" "
                 "font-size=\"" +

@@ -6,7 +6,9 @@
 #include "views/KOPDraw.h"
 
 namespace zok {
-class KOPNet;
+struct Block;
+class Forces;
+class PowerFlow;
 } // namespace zok
 
 namespace zok::cli {
@@ -38,9 +40,12 @@ private:
     std::string element_; // reused for every element
 };
 
-// Writes the whole ladder view as an SVG picture into PATH, whole or not at all, as `ladder
-// --svg` and a script's `ladder` do, drawing it as it is written; "" on success, else the line
-// for stderr.
-std::string writeLadderPicture(const std::string& path, KOPNet& net);
+// Writes the whole ladder view of the program as an SVG picture into PATH, whole or not at all,
+// as `ladder --svg` and a script's `ladder` do, drawing it as it is written (with the power
+// flow and the forces when not null); "" on success, else the line for stderr. A network that
+// cannot be drawn raises CPUException before anything is written.
+std::string writeLadderPicture(const std::string& path, const Block* program,
+                               const PowerFlow* powerFlow = nullptr,
+                               const Forces* forces = nullptr);
 
 } // namespace zok::cli

@@ -61,8 +61,8 @@ TEST(ValueFit, EachWidthTakesItsUnsignedAndSignedRange) {
                             "(-3.40282E+38..3.40282E+38)\n"},
         {"force VD0 -1e39", "line 1: bad value '-1e39': too large for a real "
                             "(-3.40282E+38..3.40282E+38)\n"},
-        {"wait VD0:R > 1.0e999 within 1", "line 1: bad value '1.0e999': too large for a real "
-                                          "(-3.40282E+38..3.40282E+38)\n"},
+        {"poke VD0:R 1.0e999", "line 1: bad value '1.0e999': too large for a real "
+                               "(-3.40282E+38..3.40282E+38)\n"},
         {"poke VD0:R inf", "line 1: bad value 'inf': not a number\n"},
     };
     for (const FitCase& c : cases) {
