@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/OutputFile.h"
@@ -14,7 +15,10 @@ namespace {
 int openUnnamed(const std::string& target) {
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    int fd = target == "-" ? -1 : ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // A device's folder (/dev) may hold its files in memory.
+    struct stat st {};
+    const bool beside = target != "-" && (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode));
+    int fd = beside ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
     if (fd >= 0) return fd;
     // Devices, standard output, folders that take no unnamed files: the temporary folder.
     std::FILE* file = std::tmpfile();
