@@ -45,6 +45,8 @@ const fs::path& folder() {
             std::error_code ec;
             if (!path.empty()) fs::remove_all(path, ec);
         }
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
     } f;
     return f.path;
 }

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,20 +118,15 @@ Graded gradeInProcess(const std::string& script, int scriptFd, const std::string
     return parseWorkerOutput(program, text, status);
 }
 
-// The script as a file every worker can open afresh: the file itself, or for standard input a
-// copy in a temporary file (standard input can be read only once). -1 if it cannot be opened.
-int openScript(const std::string& script) {
-    if (script != "-") {
-        std::error_code ec;
-        if (std::filesystem::is_directory(script, ec)) return -1;
-        return ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
-    }
+// A copy of what FD holds to its end in a temporary file, for a script that can be read only
+// once (standard input, a pipe); -1 if it cannot be made.
+int spool(int fd) {
     std::FILE* copy = std::tmpfile();
     if (copy == nullptr) return -1;
     char buffer[65536];
     bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
@@ -139,9 +135,23 @@ int openScript(const std::string& script) {
         if (!ok) break;
     }
     ok = ok && std::fflush(copy) == 0;
-    const int fd = ok ? ::fcntl(::fileno(copy), F_DUPFD_CLOEXEC, 0) : -1;
+    const int spooled = ok ? ::fcntl(::fileno(copy), F_DUPFD_CLOEXEC, 0) : -1;
     std::fclose(copy);
-    return fd;
+    return spooled;
+}
+
+// The script as a file every worker can open afresh: the file itself, or a copy of one that
+// can be read only once. -1 if it cannot be opened.
+int openScript(const std::string& script) {
+    if (script == "-") return spool(STDIN_FILENO);
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) return -1;
+    const int fd = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))) return fd;
+    const int spooled = spool(fd);
+    ::close(fd);
+    return spooled;
 }
 
 std::string oneLine(std::string text) {

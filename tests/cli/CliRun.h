@@ -66,6 +66,24 @@ inline CliResult runCli(const std::string& args, const std::filesystem::path& wo
     return r;
 }
 
+// TEXT for a printf format in single quotes: line breaks as \\n, quotes and % escaped.
+inline std::string shellEscaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\'')
+            out += "'\\''";
+        else if (c == '%')
+            out += "%%";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
+}
+
 // `run PROGRAM -` with SCRIPT on standard input; OPTIONS (already quoted) follow the `-`.
 inline CliResult runScript(const std::filesystem::path& program, const std::string& script,
                            const std::filesystem::path& workDir = {},
