@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <mutex>
-#include <sstream>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -112,21 +111,16 @@ std::vector<std::string> readProgramList(int fd) {
     return programs;
 }
 
-// Runs this executable again as a worker for one program, the script on its standard input.
-Graded gradeInProcess(const std::string& script, const std::string& scriptText,
-                      const std::string& program, const std::string& junit, int programs) {
-    int in[2];
+// Runs this executable again as a worker for one program, the script (SCRIPTFD, a file) on its
+// standard input: opened afresh for each worker, so each reads it from the start, line by line.
+Graded gradeInProcess(const std::string& script, int scriptFd, const std::string& program,
+                      const std::string& junit, int programs) {
     int out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) return cannotStart(program, errno);
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        const int error = errno;
-        ::close(in[0]);
-        ::close(in[1]);
-        return cannotStart(program, error);
-    }
+    if (::pipe2(out, O_CLOEXEC) != 0) return cannotStart(program, errno);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    const std::string scriptPath = "/proc/self/fd/" + std::to_string(scriptFd);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, scriptPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], verdictFd);
     if (programs >= 0) posix_spawn_file_actions_adddup2(&actions, programs, programsFd);
     // What the script prints is no verdict: dropped, however much it is.
@@ -153,18 +147,12 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
     const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(in[0]);
     ::close(out[1]);
     if (spawned != 0) {
-        ::close(in[1]);
         ::close(out[0]);
         return cannotStart(program, spawned);
     }
 
-    // The worker reads its whole script before it writes anything, so this cannot deadlock. A
-    // failed write is a worker gone away: its status tells why.
-    writeAll(in[1], scriptText);
-    ::close(in[1]);
     std::string text;
     char buffer[4096];
     for (;;) {
@@ -180,20 +168,53 @@ Graded gradeInProcess(const std::string& script, const std::string& scriptText,
     return parseWorkerOutput(program, text, status);
 }
 
-// 0, or the reason the script could not be read.
-int readScript(const std::string& script, std::string& text) {
+// A copy of what FD holds to its end in a temporary file, for a script that can be read only
+// once (standard input, a pipe); -1 if it cannot be made.
+int spool(int fd) {
+    std::FILE* copy = std::tmpfile();
+    if (copy == nullptr) return -1;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = std::fwrite(buffer, 1, static_cast<std::size_t>(n), copy) ==
+             static_cast<std::size_t>(n);
+        if (!ok) break;
+    }
+    ok = ok && std::fflush(copy) == 0;
+    const int spooled = ok ? ::fcntl(::fileno(copy), F_DUPFD_CLOEXEC, 0) : -1;
+    std::fclose(copy);
+    return spooled;
+}
+
+// The script as a file every worker can open afresh: the file itself, or a copy of one that
+// can be read only once. -1 if it cannot be opened, with the reason in ERROR.
+int openScript(const std::string& script, int& error) {
     if (script == "-") {
         errno = 0;
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return std::cin.bad() ? (errno != 0 ? errno : EIO) : 0;
+        const int spooled = spool(STDIN_FILENO);
+        error = spooled < 0 ? (errno != 0 ? errno : EIO) : 0;
+        return spooled;
     }
     std::error_code ec;
-    if (std::filesystem::is_directory(script, ec)) return EISDIR;
-    errno = 0;
-    std::ifstream file(script, std::ios::binary);
-    if (!file.is_open()) return errno != 0 ? errno : ENOENT;
-    text.assign(std::istreambuf_iterator<char>(file), {});
-    return file.bad() ? EIO : 0;
+    if (std::filesystem::is_directory(script, ec)) {
+        error = EISDIR;
+        return -1;
+    }
+    const int fd = ::open(script.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    const int spooled = spool(fd);
+    error = spooled < 0 ? (errno != 0 ? errno : EIO) : 0;
+    ::close(fd);
+    return spooled;
 }
 
 // One line whatever the text holds: a line break or another control character in a path or a
@@ -260,10 +281,11 @@ int gradeCommand(const std::vector<std::string>& args) {
         }
 
     const std::string& script = positional[0];
-    std::string scriptText;
-    if (const int error = readScript(script, scriptText); error != 0) {
+    int error = 0;
+    const int scriptFd = openScript(script, error);
+    if (scriptFd < 0) {
         std::fprintf(stderr, "zoksim-cli: cannot open script '%s': %s\n", script.c_str(),
-                     std::strerror(error));
+                     std::strerror(error != 0 ? error : EIO));
         return BadUsage;
     }
     const std::vector<std::string> programs(positional.begin() + 1, positional.end());
@@ -286,7 +308,7 @@ int gradeCommand(const std::vector<std::string>& args) {
                 if (next == programs.size()) return;
                 index = next++;
             }
-            Graded g = gradeInProcess(script, scriptText, programs[index], junit, list);
+            Graded g = gradeInProcess(script, scriptFd, programs[index], junit, list);
             std::lock_guard<std::mutex> guard(lock);
             results[index] = std::move(g);
             done[index] = true;
@@ -315,6 +337,7 @@ int gradeCommand(const std::vector<std::string>& args) {
     for (std::thread& t : workers)
         t.join();
     if (list >= 0) ::close(list);
+    ::close(scriptFd);
     const int failed = static_cast<int>(programs.size()) - passed;
     std::printf("%d passed, %d failed\n", passed, failed);
     flushOutput(stdout);
@@ -336,9 +359,9 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
         return BadUsage;
     const std::string& script = words.operands[0];
     const std::string& program = words.operands[1];
-    // All of the script first: the parent writes it whole before it reads a byte.
-    const std::string text(std::istreambuf_iterator<char>(std::cin), {});
-    std::istringstream input(text);
+    // Opened anew, so that the script can be read once ahead and then again, as `run` reads a
+    // file; what cannot be opened so is read as it comes.
+    std::ifstream file("/dev/stdin", std::ios::binary);
 
     FileClashes files;
     files.addInput(program);
@@ -355,7 +378,7 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
     s.program = program;
     s.script = script;
     s.suite = program;
-    s.input = &input;
+    s.input = file.is_open() ? static_cast<std::istream*>(&file) : &std::cin;
     s.out = sink;
     s.err = sink;
     s.files = &files;

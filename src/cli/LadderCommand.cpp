@@ -41,22 +41,27 @@ int ladderCommand(const std::vector<std::string>& args) {
     } catch (const CPUException& error) {
         return reportLoadError(stdout, program, error.message());
     }
+    if (svgFile) {
+        // Drawn as it is written: a program of any size needs only one network's layout.
+        std::string error;
+        try {
+            error = writeLadderPicture(*svgFile, cpu.program.get());
+        } catch (const CPUException& e) {
+            return reportLoadError(stdout, program, e.message());
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return BadUsage;
+        }
+        return Success;
+    }
     KOPNet net;
     try {
         net.build(cpu.program.get());
     } catch (const CPUException& error) {
         return reportLoadError(stdout, program, error.message());
     }
-
-    if (!svgFile) {
-        std::fputs(net.describe().c_str(), stdout);
-        return Success;
-    }
-    const std::string error = writeOutputFile(*svgFile, ladderPicture(net));
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return BadUsage;
-    }
+    std::fputs(net.describe().c_str(), stdout);
     return Success;
 }
 

@@ -40,10 +40,16 @@ std::string failure(const std::string& path, int error) {
 
 // Devices and pipes (/dev/null, /dev/stdout, a FIFO) cannot be replaced by a rename, and must
 // not be: they are written in place.
-std::string writeInPlace(const std::string& path, std::string_view content) {
+std::string writeInPlace(const std::string& path, const std::function<int(int)>& produce) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return failure(path, errno);
-    int error = writeAll(fd, content);
+    int error = 0;
+    try {
+        error = produce(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     if (::close(fd) != 0 && error == 0) error = errno;
     return error == 0 ? std::string() : failure(path, error);
 }
@@ -89,6 +95,21 @@ std::string writeOutputFile(const std::string& path, std::string_view content) {
         std::clearerr(stdout);
         return stdoutFailure(error);
     }
+    return writeOutputFileBy(path, [content](int fd) { return writeAll(fd, content); });
+}
+
+std::string writeOutputFileBy(const std::string& path, const std::function<int(int fd)>& produce) {
+    if (path == "-") {
+        // After what stdio holds, so that the output stays in order.
+        errno = 0;
+        if (std::fflush(stdout) != 0) {
+            const int error = errno != 0 ? errno : EIO;
+            std::clearerr(stdout);
+            return stdoutFailure(error);
+        }
+        const int error = produce(STDOUT_FILENO);
+        return error == 0 ? std::string() : stdoutFailure(error);
+    }
 
     // A link stays a link: the file it names is the one replaced, or created when it does not
     // exist yet. A loop is reported, never replaced by a plain file.
@@ -97,7 +118,7 @@ std::string writeOutputFile(const std::string& path, std::string_view content) {
     bool exists = false;
     if (const int error = followLinks(path, real, target, exists); error != 0)
         return failure(path, error);
-    if (exists && !S_ISREG(target.st_mode)) return writeInPlace(path, content);
+    if (exists && !S_ISREG(target.st_mode)) return writeInPlace(path, produce);
 
     const std::size_t slash = real.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : real.substr(0, slash + 1);
@@ -111,7 +132,15 @@ std::string writeOutputFile(const std::string& path, std::string_view content) {
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100)) return failure(path, errno);
     }
-    int error = writeAll(fd, content);
+    int error = 0;
+    try {
+        error = produce(fd);
+    } catch (...) {
+        // Out of memory while drawing: no half file left behind, the old one as it was.
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
     // An existing file keeps its permissions.
     if (error == 0 && exists && ::fchmod(fd, target.st_mode & 0777) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ std::string writeOutputFile(const std::string& path, std::string_view content);
 // its INFO when it EXISTS. A link that names nothing yet gives the name it would create. Returns
 // 0, or the errno that stopped it (ELOOP for a loop).
 int followLinks(const std::string& path, std::string& real, struct stat& info, bool& exists);
+
+// The same for content made as it is written: PRODUCE writes it all to the file descriptor it
+// gets and returns 0, or the errno of what failed. Nothing is kept in memory on the way.
+std::string writeOutputFileBy(const std::string& path, const std::function<int(int fd)>& produce);
 
 // Writes everything to FD, again after EINTR; returns 0, or the errno of the write that failed.
 int writeAll(int fd, std::string_view content);

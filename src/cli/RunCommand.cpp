@@ -59,14 +59,13 @@ ScenarioResult runScenario(const Scenario& s) {
         if (!message.empty() && message.back() == '\n') message.pop_back();
         result.loadError = message;
         result.junitSuite = junitLoadError(suite, s.program, s.program + ": " + message);
-        if (s.wantTrace) {
-            const Trace none;
-            result.vcd = none.vcd();
-            result.csv = none.csv();
-        }
+        Trace none;
+        none.spoolFor(s.csvPath, s.vcdPath);
+        result.trace = none.finish();
         return result;
     }
     ScriptRunner runner(sim, panel, scriptFolder(s.script.empty() ? "-" : s.script), s.out, s.err);
+    runner.trace().spoolFor(s.csvPath, s.vcdPath);
     runner.nameFirstCase(firstCaseName(s.script));
     runner.setProgram(s.program);
     runner.setFileClashes(s.files);
@@ -81,10 +80,7 @@ ScenarioResult runScenario(const Scenario& s) {
     result.tests = static_cast<int>(report.reported().size());
     result.failed = report.failedCount();
     result.junitSuite = junitSuite(suite, s.program, report);
-    if (s.wantTrace) {
-        result.vcd = runner.trace().vcd();
-        result.csv = runner.trace().csv();
-    }
+    result.trace = runner.trace().finish();
     return result;
 }
 
@@ -117,8 +113,9 @@ int runCommand(const std::vector<std::string>& args) {
     s.program = positional[0];
     s.out = stdout;
     s.err = stderr;
-    s.wantTrace = !vcd.empty() || !csv.empty();
     s.files = &files;
+    s.csvPath = csv;
+    s.vcdPath = vcd;
 
     // The script is read before anything runs, so that a wrong name costs nothing.
     std::ifstream file;
@@ -146,16 +143,14 @@ int runCommand(const std::vector<std::string>& args) {
 
     const ScenarioResult result = runScenario(s);
     int code = result.exitCode;
-    const auto write = [&](const std::string& path, const std::string& content) {
-        if (path.empty()) return;
-        const std::string problem = writeOutputFile(path, content);
+    const auto report = [&](const std::string& problem) {
         if (problem.empty()) return;
         std::fputs((problem + "\n").c_str(), stderr);
         code = BadUsage;
     };
-    write(junit, junitDocument(result.junitSuite));
-    write(vcd, result.vcd);
-    write(csv, result.csv);
+    if (!junit.empty()) report(writeOutputFile(junit, junitDocument(result.junitSuite)));
+    if (!vcd.empty()) report(result.trace.writeVcd(vcd));
+    if (!csv.empty()) report(result.trace.writeCsv(csv));
     return code;
 }
 

@@ -3,6 +3,8 @@
 #include <istream>
 #include <string>
 
+#include "cli/Trace.h"
+
 namespace zok::cli {
 
 class FileClashes;
@@ -15,9 +17,11 @@ struct Scenario {
     std::istream* input = nullptr;
     std::FILE* out = stdout;
     std::FILE* err = stderr;
-    bool wantTrace = false;
     // The command's inputs and outputs, for the files a script line reads or writes; may be null.
     FileClashes* files = nullptr;
+    // Where the trace goes (empty: not wanted); its rows are spooled as the run goes.
+    std::string csvPath;
+    std::string vcdPath;
 };
 
 struct ScenarioResult {
@@ -28,8 +32,7 @@ struct ScenarioResult {
     int tests = 0;
     int failed = 0;
     std::string junitSuite; // the run's <testsuite>
-    std::string vcd;
-    std::string csv;
+    TraceOutput trace;
 };
 
 ScenarioResult runScenario(const Scenario& s);

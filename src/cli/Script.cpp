@@ -12,7 +12,7 @@
 #include "cli/FileClashes.h"
 #include "cli/OutputFile.h"
 #include "cli/ScriptItem.h"
-#include "cli/ScriptLines.h"
+#include "cli/ScriptSource.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Ticks.h"
@@ -157,39 +157,27 @@ std::string caseName(const std::string& span) {
 
 int ScriptRunner::run(std::istream& in, bool lookAhead) {
     // Up to the first line that cannot be read; that one is reported where the run reaches it.
-    ScriptLines reader(in);
+    ScriptSource reader(in, lookAhead);
     std::string line;
-    std::vector<std::string> ahead;
-    if (lookAhead) {
-        // A file is read first, so that power flow is recorded only when a `ladder` line is due.
-        laddersDue_ = 0;
-        while (reader.next(line)) {
-            const Words words = splitWords(line);
-            if (!words.empty() && words[0] == "ladder") ++laddersDue_;
-            ahead.push_back(std::move(line));
-        }
+    if (reader.lookedAhead()) {
+        // Power flow is recorded only while a `ladder` line is still due.
+        laddersDue_ = reader.ladderLines();
         if (laddersDue_ > 0) sim_.cpu().powerFlow.watch();
     } else {
         // Standard input may be a person typing: run each line as it comes, and record all along,
         // since no one can know whether a `ladder` line will follow.
         sim_.cpu().powerFlow.watch();
     }
-    std::size_t read = 0;
-    const auto next = [&](std::string& l) {
-        if (!lookAhead) return reader.next(l);
-        if (read == ahead.size()) return false;
-        l = std::move(ahead[read++]);
-        return true;
-    };
+    const bool interactive = !reader.lookedAhead();
     int number = 0;
     bool stopped = false;
-    while (!stopped && next(line)) {
+    while (!stopped && reader.next(line)) {
         stopped = !runLine(++number, line);
         // Whoever feeds standard input line by line waits for each line's answer.
-        if (!lookAhead) flushOutput(out_);
+        if (interactive) flushOutput(out_);
     }
     // The cases the stop leaves out are still named in the report, as skipped.
-    while (next(line)) {
+    while (reader.next(line)) {
         std::string span;
         const Words words = splitWords(line, &span);
         if (!words.empty() && words[0] == "test" && words.size() > 1) report_.skip(caseName(span));

@@ -27,8 +27,9 @@ public:
                  std::FILE* err);
 
     // Runs every line to the end or to the first line that stops the script; returns the
-    // exit code. With lookAhead the script is read whole first (a file); without, each line
-    // runs as it arrives (standard input).
+    // exit code. Lines are read one at a time; with lookAhead a stream that can be read twice
+    // (a file) is read once ahead for what later lines need; without, or when it cannot be,
+    // each line runs as it arrives (standard input).
     int run(std::istream& in, bool lookAhead = true);
 
     // One line; false if the script must stop. exitCode() tells why.
@@ -39,7 +40,7 @@ public:
     void nameFirstCase(std::string name) { report_ = TestReport(std::move(name)); }
     const TestReport& report() const noexcept { return report_; }
     TestReport& report() noexcept { return report_; }
-    const Trace& trace() const noexcept { return trace_; }
+    Trace& trace() noexcept { return trace_; }
     // The system's message of the error that stopped the run (exit codes 1 and 3), or of the
     // bad line (exit code 2) with its "line L: ".
     const std::string& stopMessage() const noexcept { return stopMessage_; }

@@ -37,6 +37,7 @@ void ScriptRunner::force(const Words& w) {
     CPU& cpu = sim_.cpu();
     ScriptOperand t = forceTarget(cpu, w[1]);
     const ScriptNumber n = parseScriptNumber(cpu, w[2]);
+    requireStorable(n, w[2]);
     ForceWidth width = ForceWidth::Bit;
     std::int32_t value = n.integer;
     if (n.real || t.letter == 'R') {
@@ -75,15 +76,12 @@ void ScriptRunner::ladder(const Words& w) {
         if (const std::string refusal = files_->writesNow("the ladder", w[1]); !refusal.empty())
             throw ScriptError{refusal};
     CPU& cpu = sim_.cpu();
-    KOPNet net;
+    std::string failure;
     try {
-        net.build(cpu.program.get());
+        failure = writeLadderPicture(w[1], cpu.program.get(), &cpu.powerFlow, &cpu.forces);
     } catch (const CPUException& e) {
         throw ScriptError{"the ladder cannot be drawn: " + e.message()};
     }
-    net.powerFlow = &cpu.powerFlow;
-    net.forces = &cpu.forces;
-    const std::string failure = writeOutputFile(w[1], ladderPicture(net));
     if (laddersDue_ > 0 && --laddersDue_ == 0) cpu.powerFlow.unwatch();
     if (!failure.empty()) throw ScriptError{failure};
 }

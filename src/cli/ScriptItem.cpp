@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -157,6 +158,7 @@ public:
         if (!(p_->access().direct & width_.write))
             throw ScriptError{text_ + " cannot be written as a " + width_.name};
         const ScriptNumber n = parseScriptNumber(cpu_, value);
+        requireStorable(n, value);
         const bool longWidth = width_.letter == 'D' || width_.letter == 'R';
         if (n.real && !longWidth)
             throw ScriptError{"a real value needs a double word, not " + text_};
@@ -390,6 +392,45 @@ std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
 
 } // namespace
 
+namespace {
+
+// An integer in program syntax (`-7`, `16#FF`, `2#101`) too wide for the 32 bits a constant of
+// the program takes: its value, held at the int64 limits beyond them, so that the item's range
+// can be named; nothing for any other text.
+std::optional<std::int64_t> wideInteger(const std::string& text) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
+    int base = 10;
+    if (text.compare(i, 3, "16#") == 0) {
+        base = 16;
+        i += 3;
+    } else if (text.compare(i, 2, "2#") == 0) {
+        base = 2;
+        i += 2;
+    }
+    if (i == text.size()) return std::nullopt;
+    constexpr std::uint64_t limit = std::uint64_t{1} << 63;
+    std::uint64_t v = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : 99;
+        if (digit >= base) return std::nullopt;
+        v = v > (limit - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base)
+                ? limit
+                : v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    }
+    if (negative)
+        return v >= limit ? std::numeric_limits<std::int64_t>::min()
+                          : -static_cast<std::int64_t>(v);
+    return v >= limit ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(v);
+}
+
+} // namespace
+
 ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
     const char first = text.empty() ? '\0' : text.front();
     if (!((first >= '0' && first <= '9') || first == '+' || first == '-'))
@@ -398,6 +439,16 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
     try {
         constant = parseOperand(cpu, text.c_str());
     } catch (const CPUException& e) {
+        // Too wide for a program's constant, yet a number: the item's width says whether it
+        // fits (a real compares it as it is).
+        if (const auto wide = wideInteger(text)) {
+            ScriptNumber n;
+            n.whole = *wide;
+            n.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(*wide));
+            n.value = static_cast<double>(*wide);
+            n.single = static_cast<float>(*wide);
+            return n;
+        }
         throw ScriptError{"bad value '" + text + "': " + e.message()};
     }
     ScriptNumber n;
@@ -413,6 +464,14 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
         n.single = static_cast<float>(n.whole);
     }
     return n;
+}
+
+void requireStorable(const ScriptNumber& n, const std::string& text) {
+    // Stored it would be an infinity, which a script cannot write either; compared, it still
+    // stands for the infinity a program may have made.
+    if (n.real && !std::isfinite(n.single))
+        throw ScriptError{"bad value '" + text + "': too large for a real " +
+                          "(-3.40282E+38..3.40282E+38)"};
 }
 
 void ScriptItem::poke(const std::string&) {

@@ -29,6 +29,8 @@ struct ScriptNumber {
 
 // Raises ScriptError for anything that is not a program constant.
 ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text);
+// Raises ScriptError for a real a 32-bit real cannot hold: it is not written.
+void requireStorable(const ScriptNumber& n, const std::string& text);
 
 // One reading of an item: all that printing it or dumping it into a trace needs.
 struct ItemSample {

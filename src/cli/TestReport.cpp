@@ -1,7 +1,8 @@
 #include "cli/TestReport.h"
 
 #include <algorithm>
-#include <cstdint>
+
+#include "cli/XmlText.h"
 
 namespace zok::cli {
 
@@ -63,33 +64,6 @@ std::string TestReport::summary() const {
 
 namespace {
 
-// The length of a valid UTF-8 sequence at the start of `s`, or 0.
-std::size_t utf8Length(std::string_view s) {
-    const auto b = static_cast<unsigned char>(s[0]);
-    std::size_t n = 0;
-    std::uint32_t cp = 0;
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF)
-        n = 2, cp = b & 0x1F;
-    else if (b >= 0xE0 && b <= 0xEF)
-        n = 3, cp = b & 0x0F;
-    else if (b >= 0xF0 && b <= 0xF4)
-        n = 4, cp = b & 0x07;
-    else
-        return 0;
-    if (s.size() < n) return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if ((c & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and numbers beyond Unicode are not characters.
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
 std::string attribute(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + xmlText(value, true) + "\"";
 }
@@ -103,39 +77,6 @@ std::string firstLine(const std::string& text) {
 }
 
 } // namespace
-
-std::string xmlText(std::string_view text, bool inAttribute) {
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        const char c = text[0];
-        const std::size_t n = utf8Length(text);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD"; // U+FFFD, the replacement character
-            text.remove_prefix(1);
-            continue;
-        }
-        if (n > 1) {
-            out.append(text.substr(0, n));
-        } else if (c == '&') {
-            out += "&amp;";
-        } else if (c == '<') {
-            out += "&lt;";
-        } else if (c == '>') {
-            out += "&gt;";
-        } else if (c == '"' && inAttribute) {
-            out += "&quot;";
-        } else if ((c == '\n' || c == '\t' || c == '\r') && inAttribute) {
-            out += c == '\n' ? "&#10;" : c == '\t' ? "&#9;" : "&#13;";
-        } else if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' && c != '\r') {
-            out += "\xEF\xBF\xBD"; // XML 1.0 has no way to write these
-        } else {
-            out += c;
-        }
-        text.remove_prefix(n);
-    }
-    return out;
-}
 
 std::string junitSuite(const std::string& suite, const std::string& className,
                        const TestReport& report) {

@@ -51,8 +51,4 @@ std::string junitLoadError(const std::string& suite, const std::string& classNam
 // A whole report around the suites.
 std::string junitDocument(const std::string& suites);
 
-// Text made safe for XML: markup characters escaped, bytes that are not UTF-8 and control
-// characters replaced, since CI servers refuse the whole file for one bad byte.
-std::string xmlText(std::string_view text, bool attribute);
-
 } // namespace zok::cli

@@ -1,43 +1,10 @@
 #include "cli/Trace.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <optional>
+
+#include "cli/OutputFile.h"
 
 namespace zok::cli {
-
-void Trace::add(std::unique_ptr<ScriptItem> item) {
-    for (const Column& c : columns_)
-        if (c.item->text() == item->text()) return;
-    const TraceFormat format = item->traceFormat();
-    columns_.push_back(Column{std::move(item), format});
-}
-
-void Trace::record(std::uint32_t timeMs) {
-    // Read all before storing any, so that an item that cannot be read leaves no half record.
-    std::vector<ItemSample> row;
-    row.reserve(columns_.size());
-    for (Column& c : columns_)
-        row.push_back(c.item->sample());
-    records_.push_back(Record{timeMs, samples_.size(), row.size()});
-    samples_.insert(samples_.end(), row.begin(), row.end());
-}
-
-std::string Trace::csv() const {
-    std::string out = "time_ms";
-    for (const Column& c : columns_)
-        out += "," + c.item->text();
-    out += "\n";
-    for (const Record& r : records_) {
-        out += std::to_string(r.time);
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            out += ",";
-            if (i < r.count) out += columns_[i].item->format(samples_[r.first + i]);
-        }
-        out += "\n";
-    }
-    return out;
-}
 
 namespace {
 
@@ -90,52 +57,145 @@ std::string unknownValue(const TraceFormat& f, const std::string& id) {
 
 } // namespace
 
-std::string Trace::vcd() const {
-    std::string out = "$timescale 1 ms $end\n$scope module zoksim $end\n";
-    std::vector<std::string> ids;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const TraceFormat& f = columns_[i].format;
-        ids.push_back(identifier(i));
-        const char* type = f.kind == TraceFormat::Wire   ? "wire"
-                           : f.kind == TraceFormat::Real ? "real"
-                                                         : "integer";
-        out += std::string("$var ") + type + " " + std::to_string(f.size) + " " + ids.back() + " " +
-               signalName(columns_[i].item->text()) + " $end\n";
-    }
-    out += "$upscope $end\n$enddefinitions $end\n";
+void Trace::spoolFor(const std::string& csvPath, const std::string& vcdPath) {
+    if (!csvPath.empty()) out_.csv_ = std::make_unique<SpoolFile>(csvPath);
+    if (!vcdPath.empty()) out_.vcd_ = std::make_unique<SpoolFile>(vcdPath);
+}
 
-    // What was last written per signal; nothing yet for a signal not traced so far.
-    std::vector<std::optional<std::string>> written(columns_.size());
-    bool first = true;
-    for (std::size_t r = 0; r < records_.size();) {
+void Trace::add(std::unique_ptr<ScriptItem> item) {
+    for (const Column& c : columns_)
+        if (c.item->text() == item->text()) return;
+    const TraceFormat format = item->traceFormat();
+    columns_.push_back(Column{std::move(item), format, identifier(columns_.size()), {}});
+}
+
+void Trace::record(std::uint32_t timeMs) {
+    // Read all before writing any, so that an item that cannot be read leaves no half record.
+    row_.clear();
+    for (Column& c : columns_)
+        row_.push_back(c.item->sample());
+    if (out_.csv_) {
+        line_ = std::to_string(timeMs);
+        for (std::size_t i = 0; i < row_.size(); ++i) {
+            line_ += ',';
+            line_ += columns_[i].item->format(row_[i]);
+        }
+        line_ += '\n';
+        out_.csv_->write(line_);
+    }
+    if (out_.vcd_) {
         // Records of one time collapse to the last; a clock set back joins the latest time,
         // since a dump's times never decrease.
-        const std::uint32_t time = records_[r].time;
-        std::size_t last = r;
-        while (last + 1 < records_.size() && records_[last + 1].time <= time)
-            ++last;
-        const Record& rec = records_[last];
-        std::string changes;
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            std::string value;
-            if (i < rec.count)
-                value = dumpValue(columns_[i].format, samples_[rec.first + i], ids[i]);
-            else if (first && columns_[i].format.kind != TraceFormat::Real)
-                value = unknownValue(columns_[i].format, ids[i]);
-            else
-                continue;
-            if (written[i] == value) continue;
-            written[i] = value;
-            changes += value + "\n";
+        if (hasPending_ && timeMs > pendingTime_) {
+            dumpPending();
+            hasPending_ = false;
         }
-        if (first)
-            out += "#" + std::to_string(time) + "\n$dumpvars\n" + changes + "$end\n";
-        else if (!changes.empty())
-            out += "#" + std::to_string(time) + "\n" + changes;
-        first = false;
-        r = last + 1;
+        if (!hasPending_) pendingTime_ = timeMs;
+        hasPending_ = true;
+        pending_ = row_;
     }
-    return out;
+}
+
+void Trace::dumpPending() {
+    line_.clear();
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        Column& c = columns_[i];
+        std::string value = dumpValue(c.format, pending_[i], c.id);
+        if (c.written == value) continue;
+        line_ += value;
+        line_ += '\n';
+        c.written = std::move(value);
+    }
+    const std::string time = "#" + std::to_string(pendingTime_) + "\n";
+    if (out_.dumpvars_.empty()) {
+        // The first values open the dump, with the columns traced later: only the end knows them.
+        out_.dumpvars_ = time + "$dumpvars\n" + line_;
+        out_.firstColumns_ = pending_.size();
+        dumpedTime_ = pendingTime_;
+    } else if (!line_.empty()) {
+        out_.vcd_->write(time);
+        out_.vcd_->write(line_);
+        dumpedTime_ = pendingTime_;
+    }
+}
+
+TraceOutput Trace::finish() {
+    if (out_.vcd_ && hasPending_) {
+        dumpPending();
+        // A viewer shows a dump up to its last time: the trace's whole length, also when the
+        // values stood still at its end.
+        if (dumpedTime_ != pendingTime_)
+            out_.vcd_->write("#" + std::to_string(pendingTime_) + "\n");
+        hasPending_ = false;
+    }
+    for (const Column& c : columns_) {
+        out_.names_.push_back(c.item->text());
+        out_.formats_.push_back(c.format);
+    }
+    return std::move(out_);
+}
+
+std::string TraceOutput::writeCsv(const std::string& path) const {
+    return writeOutputFileBy(path, [&](int fd) {
+        BufferedOutput out(fd);
+        std::string header = "time_ms";
+        for (const std::string& name : names_)
+            header += "," + name;
+        out.put(header + "\n");
+        if (csv_) {
+            // A row holds the columns traced when it was written; later ones stay empty.
+            std::size_t commas = 0;
+            const std::string padding(names_.size(), ',');
+            const int error = csv_->readBack([&](std::string_view piece) {
+                std::size_t from = 0;
+                for (std::size_t i = 0; i < piece.size(); ++i) {
+                    if (piece[i] == ',') ++commas;
+                    if (piece[i] != '\n') continue;
+                    out.put(piece.substr(from, i - from));
+                    out.put(std::string_view(padding).substr(0, names_.size() - commas));
+                    commas = 0;
+                    from = i;
+                }
+                out.put(piece.substr(from));
+                return 0;
+            });
+            if (error != 0) return error;
+        }
+        return out.flush();
+    });
+}
+
+std::string TraceOutput::writeVcd(const std::string& path) const {
+    return writeOutputFileBy(path, [&](int fd) {
+        BufferedOutput out(fd);
+        out.put("$timescale 1 ms $end\n$scope module zoksim $end\n");
+        std::vector<std::string> ids;
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            const TraceFormat& f = formats_[i];
+            const char* type = f.kind == TraceFormat::Wire   ? "wire"
+                               : f.kind == TraceFormat::Real ? "real"
+                                                             : "integer";
+            out.put(std::string("$var ") + type + " " + std::to_string(f.size) + " " +
+                    identifier(i) + " " + signalName(names_[i]) + " $end\n");
+        }
+        out.put("$upscope $end\n$enddefinitions $end\n");
+        if (!dumpvars_.empty()) {
+            out.put(dumpvars_);
+            // What was not traced yet at the first time is unknown there.
+            for (std::size_t i = firstColumns_; i < names_.size(); ++i)
+                if (formats_[i].kind != TraceFormat::Real)
+                    out.put(unknownValue(formats_[i], identifier(i)) + "\n");
+            out.put("$end\n");
+        }
+        if (vcd_) {
+            const int error = vcd_->readBack([&](std::string_view piece) {
+                out.put(piece);
+                return 0;
+            });
+            if (error != 0) return error;
+        }
+        return out.flush();
+    });
 }
 
 } // namespace zok::cli

@@ -424,6 +424,42 @@ void KOPNet::draw(KOPDraw& d) {
     }
 }
 
+namespace {
+
+// Every network of the program laid out in turn, each one dropped before the next.
+template <class F> void forEachLayout(const Block* first, F f) {
+    for (const Block* b = first; b; b = b->next.get())
+        for (const Network* n = b->networks.get(); n; n = n->next.get()) {
+            KOPNetEntry entry;
+            entry.blockName = b->name ? &*b->name : nullptr;
+            entry.number = n->number;
+            entry.grid = convertNetwork(n->instructions.get());
+            f(entry);
+        }
+}
+
+} // namespace
+
+KOPExtent measureLadder(const Block* first, KOPDraw& d) {
+    int widest = 0;
+    int lines = 7;
+    forEachLayout(first, [&](const KOPNetEntry& e) {
+        if (e.grid) widest = std::max(widest, e.grid->cols);
+        lines += entryLines(e);
+    });
+    return {(20 * widest + 20) * d.charWidth(), lines * d.lineHeight()};
+}
+
+void drawLadder(const Block* first, KOPDraw& d, const PowerFlow* powerFlow, const Forces* forces) {
+    const PowerFlow* shown = powerFlow && powerFlow->complete() ? powerFlow : nullptr;
+    int y = 0;
+    forEachLayout(first, [&](const KOPNetEntry& e) {
+        if (!e.grid) return;
+        drawEntry(d, e, y, shown, forces, -1);
+        y += entryLines(e) * d.lineHeight();
+    });
+}
+
 int KOPNet::entryTop(KOPDraw& d, int index) const {
     int y = 0, i = 0;
     for (const KOPNetEntry* e = entries.get(); e; e = e->next.get(), ++i) {

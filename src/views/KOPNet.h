@@ -60,6 +60,17 @@ public:
     int markedNode = -1;
 };
 
+// The ladder view of a program too large to lay out whole, as a picture of it is written: each
+// network is laid out once to measure the view and once more to draw it, one at a time, so
+// that no more than one layout is held. The same picture as KOPNet's; a layout error raises
+// CPUException.
+struct KOPExtent {
+    int width = 0;
+    int height = 0;
+};
+KOPExtent measureLadder(const Block* first, KOPDraw& d);
+void drawLadder(const Block* first, KOPDraw& d, const PowerFlow* powerFlow, const Forces* forces);
+
 // The ladder layout of one instruction list; raises CPUException when it cannot be drawn.
 std::unique_ptr<KOPGrid> convertNetwork(const InstrNode* first);
 

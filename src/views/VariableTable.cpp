@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,28 @@ std::string digits(std::uint32_t v, int bits, int perDigit) {
     return out;
 }
 
+// Control characters as `\0`, `\xHH`, the rest as it is. A line break stays: a line of the
+// file holds none, so one in the text is the message's own, before its hint.
+std::string visible(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += c;
+        } else if (b == 0) {
+            out += "\\0";
+        } else if (b < 0x20 || b == 0x7F) {
+            static const char hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 [[noreturn]] void refuse(const std::string& text) {
     throw CPUException(text);
 }
@@ -115,6 +138,10 @@ ForcePlan planForce(CPU& cpu, Holds h, DisplayFormat format, const std::string& 
     if (const auto* f = dynamic_cast<const FloatParameter*>(c.get())) {
         if (format != DisplayFormat::Gleit)
             refuse("Der Gleitpunktwert " + text + " braucht das Format GLEIT");
+        // Stored it would be an infinity, which cannot be written either.
+        if (!std::isfinite(f->value()))
+            refuse("Der Wert " + text +
+                   " passt nicht in eine Gleitpunktzahl (-3.40282E+38..3.40282E+38)");
         return {ForceWidth::Real, std::bit_cast<std::int32_t>(f->value())};
     }
     const auto* n = dynamic_cast<const NumParameter*>(c.get());
@@ -286,7 +313,8 @@ std::string VariableTable::save() const {
 void VariableTable::load(const std::string& text) {
     std::vector<Entry> loaded;
     std::vector<int> lineOf;
-    std::istringstream in(text);
+    // A byte-order mark, as editors write one, is no part of the first row.
+    std::istringstream in(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -297,10 +325,12 @@ void VariableTable::load(const std::string& text) {
             w.push_back(word);
         if (w.empty()) continue;
         const std::string where = "Zeile " + std::to_string(number) + ": ";
+        // The words of a bad line may hold any byte: shown so that a NUL cannot cut the text.
+        const auto bad = [&](const std::string& why) { refuse(where + visible(why)); };
         if ((w.size() != 2 && w.size() != 4) || (w.size() == 4 && w[2] != "FORCE"))
-            refuse(where + "erwartet wird OPERAND FORMAT [FORCE WERT]");
+            bad("erwartet wird OPERAND FORMAT [FORCE WERT]");
         const auto format = parseFormat(w[1]);
-        if (!format) refuse(where + "unbekanntes Format " + w[1] + " (BOOL, DEZ, HEX, BIN, GLEIT)");
+        if (!format) bad("unbekanntes Format " + w[1] + " (BOOL, DEZ, HEX, BIN, GLEIT)");
         try {
             Entry e = makeEntry(w[0], format);
             if (w.size() == 4) {
@@ -310,7 +340,7 @@ void VariableTable::load(const std::string& text) {
             loaded.push_back(std::move(e));
             lineOf.push_back(number);
         } catch (const CPUException& error) {
-            refuse(where + error.message());
+            bad(error.message());
         }
     }
     std::vector<Entry> old = std::move(rows_);

@@ -47,14 +47,15 @@ private:
     std::filesystem::path path_;
 };
 
-// `args` are already quoted for the shell; runs in `workDir` (the scratch folder when empty).
+// `args` are already quoted for the shell; runs in `workDir` (the scratch folder when empty);
+// `prefix` is shell text run before it in the same shell ("ulimit -v 1000; ").
 inline CliResult runCli(const std::string& args, const std::filesystem::path& workDir = {},
-                        const std::string& input = "") {
+                        const std::string& input = "", const std::string& prefix = "") {
     ScratchDir io;
     io.write("stdin", input);
     const std::filesystem::path dir = workDir.empty() ? io.path() : workDir;
-    const std::string command = "cd '" + dir.string() + "' && '" ZOK_CLI "' " + args + " <'" +
-                                (io.path() / "stdin").string() + "' >'" +
+    const std::string command = "cd '" + dir.string() + "' && " + prefix + "'" ZOK_CLI "' " + args +
+                                " <'" + (io.path() / "stdin").string() + "' >'" +
                                 (io.path() / "stdout").string() + "' 2>'" +
                                 (io.path() / "stderr").string() + "'";
     const int status = std::system(command.c_str());
@@ -63,6 +64,24 @@ inline CliResult runCli(const std::string& args, const std::filesystem::path& wo
     r.out = readFile(io.path() / "stdout");
     r.err = readFile(io.path() / "stderr");
     return r;
+}
+
+// TEXT for a printf format in single quotes: line breaks as \\n, quotes and % escaped.
+inline std::string shellEscaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\'')
+            out += "'\\''";
+        else if (c == '%')
+            out += "%%";
+        else if (c == '\\')
+            out += "\\\\";
+        else
+            out += c;
+    }
+    return out;
 }
 
 // `run PROGRAM -` with SCRIPT on standard input; OPTIONS (already quoted) follow the `-`.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -81,21 +82,25 @@ TEST(Docs, EveryAwlBlockLoads) {
 
 // In a console block, "$ COMMAND" lines are run; the lines up to the next command are what it
 // prints, where a line "..." stands for any further output.
+std::vector<std::pair<std::string, std::string>> consoleExamples(const Block& block) {
+    std::istringstream in(block.text);
+    std::vector<std::pair<std::string, std::string>> examples;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("$ ", 0) == 0)
+            examples.push_back({line.substr(2), ""});
+        else if (!examples.empty())
+            examples.back().second += line + "\n";
+    }
+    return examples;
+}
+
 TEST(Docs, EveryCommandExamplePrintsWhatItShows) {
     int run = 0;
     for (const fs::path& page : pages())
         for (const Block& block : codeBlocks(page)) {
             if (block.info != "console") continue;
-            std::istringstream in(block.text);
-            std::vector<std::pair<std::string, std::string>> examples;
-            std::string line;
-            while (std::getline(in, line)) {
-                if (line.rfind("$ ", 0) == 0)
-                    examples.push_back({line.substr(2), ""});
-                else if (!examples.empty())
-                    examples.back().second += line + "\n";
-            }
-            for (const auto& [command, shown] : examples) {
+            for (const auto& [command, shown] : consoleExamples(block)) {
                 ScratchDir dir;
                 fs::create_directory_symlink(root / "examples", dir.path() / "examples");
                 fs::create_directory_symlink(root / "docs", dir.path() / "docs");
@@ -110,6 +115,64 @@ TEST(Docs, EveryCommandExamplePrintsWhatItShows) {
             }
         }
     EXPECT_GE(run, 5);
+}
+
+// The pages a learner copies from show no output that no example proves: a line of output
+// quoted in the text (`line 14: expected ...`, `T32=0:6000`) is one a console example on the
+// same page prints, and a plain text block is a script shown as its file holds it.
+TEST(Docs, EverySampleOutputIsProvedOnItsPage) {
+    const std::regex outputLine("^(line [0-9]+: .*|[A-Za-z][\\w.:]*=\\S+( [A-Za-z][\\w.:]*=\\S+)*|"
+                                "[0-9]+ passed, [0-9]+ failed|\\S+: (passed|failed) \\(.*)$");
+    const std::regex span("`([^`\n]+)`");
+    const std::regex namedFile("`(examples/[^`]+)`:$");
+    int quoted = 0, scripts = 0;
+    for (const char* name : {"tutorial.md", "zoksim-cli.md"}) {
+        const fs::path page = root / "docs" / name;
+        std::string shown;
+        for (const Block& block : codeBlocks(page)) {
+            if (block.info != "console") continue;
+            for (const auto& example : consoleExamples(block))
+                shown += example.second;
+        }
+        // The prose: every line outside the fences.
+        std::istringstream in(readFile(page));
+        std::string line, previous;
+        bool inside = false;
+        int number = 0;
+        const std::vector<Block> blocks = codeBlocks(page);
+        while (std::getline(in, line)) {
+            ++number;
+            if (line.rfind("```", 0) == 0) {
+                if (!inside && line == "```text") {
+                    ++scripts;
+                    std::smatch file;
+                    const auto block =
+                        std::find_if(blocks.begin(), blocks.end(),
+                                     [&](const Block& b) { return b.line == number; });
+                    EXPECT_TRUE(std::regex_search(previous, file, namedFile))
+                        << name << ":" << number << ": a text block names no example before it";
+                    if (!file.empty() && block != blocks.end()) {
+                        EXPECT_EQ(block->text, readFile(root / file[1].str()))
+                            << name << ":" << number;
+                    }
+                }
+                inside = !inside;
+                continue;
+            }
+            if (inside) continue;
+            if (!line.empty()) previous = line;
+            for (auto m = std::sregex_iterator(line.begin(), line.end(), span);
+                 m != std::sregex_iterator(); ++m) {
+                const std::string sample = (*m)[1];
+                if (!std::regex_match(sample, outputLine)) continue;
+                ++quoted;
+                EXPECT_NE(("\n" + shown).find("\n" + sample + "\n"), std::string::npos)
+                    << name << ":" << number << ": `" << sample << "` is printed by no example";
+            }
+        }
+    }
+    EXPECT_GE(quoted, 2);
+    EXPECT_GE(scripts, 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/CliRun.h"
+#include "cli/XmlTree.h"
 #include "core/CPUException.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +113,10 @@ TEST_F(ForceCli, LadderShowsThePowerFlowOfTheLastPass) {
     const std::string dark = file("dark.svg");
     EXPECT_NE(dark.find(contactRight + "/>"), std::string::npos);
     EXPECT_NE(dark.find(coilLead + "/>"), std::string::npos);
+    for (const std::string& svg : {file("before.svg"), lit, dark}) {
+        std::string error;
+        EXPECT_NE(zok::test::parseXml(svg, &error), nullptr) << error;
+    }
 }
 
 TEST_F(ForceCli, StandardInputRunsEachLineAsItArrives) {

@@ -91,6 +91,36 @@ TEST_F(Grade, AsManyProcessesAsYouLikeTheSameBytes) {
     EXPECT_EQ(suites[3]->attribute("skipped"), "1");
 }
 
+// Every worker reads the whole script, however it comes: a file, standard input, a pipe that
+// can be read only once.
+TEST_F(Grade, EachProgramGetsTheWholeScriptFromAnySource) {
+    const std::string script = "test aus\nexpect A0.0 0\ntest an\nswitch 0 1\npass\n"
+                               "expect A0.0 1\nladder end.svg\n";
+    dir_.write("s.zok", script);
+    ASSERT_EQ(std::system(("mkfifo '" + (dir_.path() / "s.fifo").string() + "'").c_str()), 0);
+    const struct {
+        const char* what;
+        std::string args;
+        std::string input;
+        std::string prefix;
+    } sources[] = {
+        {"a file", "s.zok", "", ""},
+        {"standard input", "-", script, ""},
+        {"a pipe", "s.fifo", "", "(printf '" + zok::test::shellEscaped(script) + "' >s.fifo &); "},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.what);
+        fs::remove(dir_.path() / "end.svg");
+        const CliResult r = zok::test::runCli("grade " + source.args + " panel.awl panel.awl -j 2",
+                                              dir_.path(), source.input, source.prefix);
+        EXPECT_EQ(r.out, "panel.awl: passed (2 tests)\npanel.awl: passed (2 tests)\n"
+                         "2 passed, 0 failed\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(zok::test::readFile(dir_.path() / "end.svg").find("stroke=\"#00a000\""),
+                  std::string::npos);
+    }
+}
+
 TEST_F(Grade, TheScriptFromStandardInputAndBadCommandLines) {
     const CliResult in = grade("- lamp.awl -j1", "test a\npass\nexpect A0.3 1\n");
     EXPECT_EQ(in.out, "lamp.awl: passed (1 tests)\n1 passed, 0 failed\n");

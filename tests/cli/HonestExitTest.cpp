@@ -213,4 +213,23 @@ TEST_F(HonestExit, AnSvgThatCannotBeWrittenWholeLeavesTheOldOne) {
     EXPECT_EQ(names, (std::vector<std::string>{"big.awl", "err", "old.svg", "p.awl"}));
 }
 
+// A trace spooled as the run goes: a disk that fills on the way is reported at the end, and
+// the old files stay as they were.
+TEST_F(HonestExit, ATraceThatCannotBeWrittenWholeLeavesTheOldFiles) {
+    scratch.write("t.zok", "trace E0.0 A0.0 MB0 VW0 T37\npass 20000 step 1\n");
+    scratch.write("old.csv", "old");
+    scratch.write("old.vcd", "old");
+    const Shell r =
+        sh("(trap '' XFSZ; ulimit -f 8; cli run p.awl t.zok --csv old.csv --vcd old.vcd)");
+    EXPECT_EQ(r.err, "zoksim-cli: cannot write 'old.csv': File too large\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(readFile(dir / "old.csv"), "old");
+    EXPECT_NE(readFile(dir / "old.vcd"), "old"); // small enough, written whole
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"err", "old.csv", "old.vcd", "p.awl", "t.zok"}));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/CliRun.h"
+#include "cli/XmlTree.h"
 #include "core/CPUException.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,8 @@ TEST_F(LadderCommandTest, WritesTheWholeViewAsSvg) {
     EXPECT_NE(svg.find(">&lt;=I</text>"), std::string::npos);
     EXPECT_EQ(svg.find("<=I"), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
+    std::string error;
+    EXPECT_NE(zok::test::parseXml(svg, &error), nullptr) << error;
 
     // The option may come first.
     fs::remove(svgFile);

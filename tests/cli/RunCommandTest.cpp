@@ -84,8 +84,9 @@ std::vector<LineCase> lineCases() {
         {"poke VD0:R 3000000000\nprint VD0:R\nexpect VD0:R 3000000000\nexpect VD0:R "
          "-1294967296\npoke VD4:R 16#FFFFFFFF\nexpect VD4:R 4294967295",
          "VD0:R=+3E+09\nline 4: expected VD0:R=-1294967296, got +3E+09\n", "", 1},
-        // an infinity equals only the same infinity
-        {"poke VD0:R 1E39\npoke VD4:R -1E39\nexpect VD0:R 1E39\nexpect VD0:R 5\nexpect VD4:R "
+        // an infinity (here written as its bits) equals only the same infinity
+        {"poke VD0 16#7F800000\npoke VD4 16#FF800000\nexpect VD0:R 1E39\nexpect VD0:R 5\nexpect "
+         "VD4:R "
          "1E39\nexpect VD4:R -1E39",
          "line 4: expected VD0:R=5, got +INF\nline 5: expected VD4:R=1E39, got -INF\n", "", 1},
         {"poke T37 5\nexpect T37 1:5\nexpect T37 5\nexpect T37 0:5\nexpect T37 1:6",

@@ -163,6 +163,60 @@ TEST_F(TestCases, NamesAndPathsAsGivenAndBytesThatAreNoText) {
     EXPECT_EQ(suites[0]->all("testcase")[0]->attribute("classname"), "p.awl");
 }
 
+// Every character XML 1.0 cannot hold becomes U+FFFD, in names, paths and the system's texts;
+// what it can hold stays, however rare.
+TEST_F(TestCases, CharactersOutsideXmlAreReplacedWhereverTheyStand) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string given;
+        std::string reported;
+    } cases[] = {
+        {"U+FFFE", "a\xEF\xBF\xBE", "a" + fffd},
+        {"U+FFFF", "a\xEF\xBF\xBF", "a" + fffd},
+        {"a lone high surrogate", "a\xED\xA0\x80", "a" + fffd + fffd + fffd},
+        {"a lone low surrogate", "a\xED\xBF\xBF", "a" + fffd + fffd + fffd},
+        {"U+0001 and U+001F", "a\x01\x1F", "a" + fffd + fffd},
+        {"a byte that is no UTF-8", "a\xFF", "a" + fffd},
+        {"a cut sequence", "a\xE2\x82", "a" + fffd + fffd},
+        {"U+FFFD, U+FFFC, U+007F, U+0085, U+10FFFF",
+         "a\xEF\xBF\xBD\xEF\xBF\xBC\x7F\xC2\x85\xF4\x8F\xBF\xBF",
+         "a\xEF\xBF\xBD\xEF\xBF\xBC\x7F\xC2\x85\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zok::test::ScratchDir other;
+        const std::string program = "p" + c.given + ".awl";
+        fs::copy_file(scripts / "panel.awl", other.path() / program);
+        other.write("s.zok", "test " + c.given + "\nexpect A0.0 1\n");
+        // The program's text as its load error quotes it, in a program of its own.
+        other.write("bad.awl", "ORGANIZATION_BLOCK M" + c.given + ":OB1\n");
+        for (const std::string& command :
+             {"run '" + program + "' s.zok --junit out.xml",
+              "grade s.zok '" + program + "' bad.awl --junit out.xml"}) {
+            SCOPED_TRACE(command);
+            const CliResult r = zok::test::runCli(command, other.path());
+            EXPECT_EQ(r.code, 1) << r.err;
+            std::string error;
+            const auto doc =
+                zok::test::parseXml(zok::test::readFile(other.path() / "out.xml"), &error);
+            ASSERT_NE(doc, nullptr) << error;
+            const auto suites = doc->all("testsuite");
+            ASSERT_FALSE(suites.empty());
+            const auto testcases = suites[0]->all("testcase");
+            ASSERT_EQ(testcases.size(), 1u);
+            EXPECT_EQ(testcases[0]->attribute("name"), c.reported);
+            EXPECT_EQ(testcases[0]->attribute("classname"), "p" + c.reported + ".awl");
+            EXPECT_EQ(testcases[0]->all("failure").size(), 1u);
+            if (suites.size() == 2) {
+                const auto load = suites[1]->all("testcase");
+                ASSERT_EQ(load.size(), 1u);
+                EXPECT_EQ(load[0]->all("error").size(), 1u);
+            }
+        }
+    }
+}
+
 TEST_F(TestCases, OutputFilesAreWrittenWholeOrNotAtAll) {
     // A run that stops on an error still leaves its reports.
     const CliResult stopped =

@@ -204,4 +204,31 @@ TEST(Trace, ItemsAddedLaterAndTheirEdges) {
               "$enddefinitions $end\n");
 }
 
+// A dump ends at the trace's last time, so a viewer shows its whole length; a clock set back
+// joins the latest time, as times in a dump never go back.
+TEST(Trace, TheDumpEndsAtTheLastRecordedTime) {
+    const struct {
+        const char* script;
+        const char* end;
+    } cases[] = {
+        {"trace A0.0\npass 5000 step 1\n", "#0\n$dumpvars\n0!\n$end\n#5000\n"},
+        {"trace A0.0\n", "#0\n$dumpvars\n0!\n$end\n"},
+        {"trace A0.0\npass 3 step 1\nswitch 0 1\npass 2 step 1\n", "$end\n#4\n1!\n#5\n"},
+        {"trace A0.0\npass 10 step 1\nswitch 0 1\nclock manual\npass 3 step 1\n",
+         "$end\n#10\n1!\n"},
+        {"trace A0.0\npass 10 step 1\nclock manual\npass 3 step 1\n", "$end\n#10\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        zok::test::ScratchDir dir;
+        const CliResult r =
+            zok::test::runScript(scripts / "panel.awl", c.script, dir.path(), "--vcd t.vcd");
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string vcd = zok::test::readFile(dir.path() / "t.vcd");
+        const std::string end = c.end;
+        ASSERT_GE(vcd.size(), end.size());
+        EXPECT_EQ(vcd.substr(vcd.size() - end.size()), end) << vcd;
+    }
+}
+
 } // namespace

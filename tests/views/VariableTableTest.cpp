@@ -132,16 +132,31 @@ TEST_F(VariableTableTest, SavesAndLoadsAsText) {
     EXPECT_TRUE(loaded.isForced(1));
     EXPECT_EQ(other.vField->getWord(10), 0xABCD);
     EXPECT_EQ(loaded.save(), text);
+    // A byte-order mark, as editors write one, is skipped.
+    CPU third;
+    VariableTable withMark(third);
+    withMark.load("\xEF\xBB\xBF" + text);
+    EXPECT_EQ(withMark.save(), text);
 
     // A bad line names itself and leaves the table as it was.
     const struct {
-        const char* text;
+        std::string text;
         std::string error;
     } bad[] = {
         {"MB0 DEZ\nMB1\n", "Zeile 2: erwartet wird OPERAND FORMAT [FORCE WERT]"},
         {"MB0 OKT\n", "Zeile 1: unbekanntes Format OKT (BOOL, DEZ, HEX, BIN, GLEIT)"},
         {"MB0 DEZ HOLD 1\n", "Zeile 1: erwartet wird OPERAND FORMAT [FORCE WERT]"},
         {"MB0 DEZ FORCE 999\n", "Zeile 1: Der Wert 999 passt nicht zum Operanden (-128..255)"},
+        // a real that 32 bits cannot hold, as an infinity cannot be written
+        {"VD0 GLEIT FORCE 1e999\n",
+         "Zeile 1: Der Wert 1e999 passt nicht in eine Gleitpunktzahl (-3.40282E+38..3.40282E+38)"},
+        {"VD0 GLEIT FORCE -3.5e38\n", "Zeile 1: Der Wert -3.5e38 passt nicht in eine "
+                                      "Gleitpunktzahl (-3.40282E+38..3.40282E+38)"},
+        // control characters shown, so that none cuts or garbles the message
+        {std::string("MB0 D\0Z\n", 8),
+         "Zeile 1: unbekanntes Format D\\0Z (BOOL, DEZ, HEX, BIN, GLEIT)"},
+        {"MB0 \x1B[31m\x7F\n",
+         "Zeile 1: unbekanntes Format \\x1B[31m\\x7F (BOOL, DEZ, HEX, BIN, GLEIT)"},
         {"MB0 DEZ\nMB99 DEZ\n", "Zeile 2: " + std::string(translate("Out of field read"))},
         // the token it did not know, and a line of help for names of other syntaxes
         {"MB0 DEZ\nQQ9.9 BOOL\n",
