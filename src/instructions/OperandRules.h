@@ -11,4 +11,16 @@ inline constexpr int operandRuleCount = 26;
 // the rule's X (B, W, D, or R, which is checked as D). Raises the first failing check.
 void checkOperands(const Operation& op, int rule, char width);
 
+// How many operands the rule takes (0..3).
+int operandCountOf(int rule);
+
+// Which operand (1..3) the first failing check of the rule concerns, or 0 when the count of
+// operands is wrong or every check passes. Only asked after a failed load, to mark the token.
+int failingOperand(const Operation& op, int rule, char width);
+
+// How an instruction of the rule uses its operand 1..3 by its checks; a timer or counter
+// that a box names is run by it: both read and written.
+enum class OperandUse : unsigned char { None = 0, Read = 1, Write = 2, ReadWrite = 3 };
+OperandUse operandUse(int rule, int operand);
+
 } // namespace zok
