@@ -41,11 +41,19 @@ int reportLoadError(std::FILE* out, const std::string& program, const std::strin
 }
 
 int checkCommand(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        std::fputs("usage: zoksim-cli check PROGRAM.awl\n", stderr);
+    std::vector<std::string> programs;
+    bool warnings = false;
+    for (const std::string& arg : args) {
+        if (arg == "--warnings")
+            warnings = true;
+        else
+            programs.push_back(arg);
+    }
+    if (programs.size() != 1) {
+        std::fputs("usage: zoksim-cli check PROGRAM.awl [--warnings]\n", stderr);
         return BadUsage;
     }
-    const std::string& program = args.front();
+    const std::string& program = programs.front();
     CPU cpu;
     try {
         loadProgramFile(cpu, program);
@@ -55,6 +63,7 @@ int checkCommand(const std::vector<std::string>& args) {
     const ProgramCounts counts = countProgram(cpu.program.get());
     std::printf("%s: OK (%zu Bausteine, %zu Netzwerke, %zu Anweisungen)\n", program.c_str(),
                 counts.blocks, counts.networks, counts.instructions);
+    if (warnings) printWarnings(program);
     return Success;
 }
 
