@@ -262,6 +262,21 @@ int failingOperand(const Operation& op, int rule, char width) {
     return 0;
 }
 
+bool operandFits(const Parameter& p, int rule, char width, int index) {
+    const Rule& checks = ruleOf(rule);
+    if (index < 1 || index > checks.count) return false;
+    for (const Step& step : checks.steps) {
+        if (step.check == Check::End) break;
+        if (step.operand != index) continue;
+        try {
+            apply(step, p, width);
+        } catch (const CPUException&) {
+            return false;
+        }
+    }
+    return true;
+}
+
 OperandUse operandUse(int rule, int operand) {
     const Rule& checks = ruleOf(rule);
     unsigned use = 0;
