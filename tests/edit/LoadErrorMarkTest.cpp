@@ -134,3 +134,25 @@ TEST(LoadErrorMark, HintLineFollowsTheTextAsCheckPrintsIt) {
 
 } // namespace
 } // namespace zok::edit
+
+namespace zok::edit {
+namespace {
+
+TEST(LoadErrorMark, AnyBytesGetAPlacedError) {
+    const std::string cases[] = {
+        std::string("\0\0\0", 3),
+        "\xFF\xFE" "ORGANIZATION_BLOCK",
+        "ORGANIZATION_BLOCK M:OB1\nBEGIN\nNETWORK 1\nLD E0.0 \xE4\n",
+        "ORGANIZATION_BLOCK M:OB1\nBEGIN\nNETWORK 1\n// \xC3(\n" + std::string(300000, ' ') + ",",
+    };
+    for (const std::string& bytes : cases) {
+        const ProgramDocument document(bytes);
+        ASSERT_TRUE(document.loadError());
+        EXPECT_LE(document.loadError()->start, document.loadError()->end);
+        EXPECT_LE(document.loadError()->end, bytes.size());
+        EXPECT_FALSE(document.tokens().empty());
+    }
+}
+
+} // namespace
+} // namespace zok::edit
