@@ -138,7 +138,8 @@ std::optional<std::string> LspMessageReader::next() {
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (name != "content-length") continue;
         std::string_view value = line.substr(colon + 1);
-        while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+        while (!value.empty() && value.front() == ' ')
+            value.remove_prefix(1);
         std::size_t n = 0;
         bool digits = !value.empty();
         for (const char c : value) {
@@ -204,9 +205,8 @@ void LspServer::dispatch(const std::string& body, const std::vector<std::string>
         send_(dumped({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}}));
     };
     const auto error = [&](const json& id, int code, const std::string& text) {
-        send_(dumped({{"jsonrpc", "2.0"},
-                      {"id", id},
-                      {"error", {{"code", code}, {"message", text}}}}));
+        send_(dumped(
+            {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", text}}}}));
     };
     if (message.is_discarded()) return error(nullptr, ParseError, "parse error");
     if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
@@ -242,8 +242,8 @@ void LspServer::dispatch(const std::string& body, const std::vector<std::string>
             if (!isRequest) return;
             if (initialized_) return error(id, InvalidRequest, "initialize came twice");
             initialized_ = true;
-            return reply(id, {{"capabilities", capabilities()},
-                              {"serverInfo", {{"name", "zoksim-cli"}}}});
+            return reply(
+                id, {{"capabilities", capabilities()}, {"serverInfo", {{"name", "zoksim-cli"}}}});
         }
         if (method == "shutdown") {
             shutdown_ = true;
@@ -290,8 +290,7 @@ void LspServer::dispatch(const std::string& body, const std::vector<std::string>
                           {"params", {{"uri", uri}, {"diagnostics", json::array()}}}}));
             return;
         }
-        if (method == "textDocument/didSave" || method == "initialized" ||
-            method.starts_with("$/"))
+        if (method == "textDocument/didSave" || method == "initialized" || method.starts_with("$/"))
             return;
 
         static const char* const queries[] = {
@@ -355,7 +354,8 @@ void LspServer::dispatch(const std::string& body, const std::vector<std::string>
         if (isRequest) return error(id, InvalidParams, "invalid params: " + bad.what);
         log("ignored " + method + ": " + bad.what);
     } catch (const json::exception& bad) {
-        if (isRequest) return error(id, InvalidParams, std::string("invalid params: ") + bad.what());
+        if (isRequest)
+            return error(id, InvalidParams, std::string("invalid params: ") + bad.what());
         log("ignored " + method + ": " + bad.what());
     } catch (const std::bad_alloc&) {
         if (isRequest) return error(id, InternalError, "out of memory");

@@ -15,9 +15,9 @@ namespace {
 
 struct KeyHash {
     std::size_t operator()(const OperandKey& k) const noexcept {
-        return std::hash<std::int64_t>()(
-            (std::int64_t{k.address} << 16) | (std::int64_t{static_cast<int>(k.area)} << 8) |
-            (std::int64_t{k.width} << 4) | k.bit);
+        return std::hash<std::int64_t>()((std::int64_t{k.address} << 16) |
+                                         (std::int64_t{static_cast<int>(k.area)} << 8) |
+                                         (std::int64_t{k.width} << 4) | k.bit);
     }
 };
 
@@ -106,9 +106,9 @@ public:
             std::vector<BitRange> merged;
             for (const BitRange& r : list) {
                 if (!merged.empty() && r.first <= merged.back().first + merged.back().count)
-                    merged.back().count = std::max(merged.back().first + merged.back().count,
-                                                   r.first + r.count) -
-                                          merged.back().first;
+                    merged.back().count =
+                        std::max(merged.back().first + merged.back().count, r.first + r.count) -
+                        merged.back().first;
                 else
                     merged.push_back(r);
             }
@@ -117,9 +117,9 @@ public:
     }
     bool anyWritten(Area area, BitRange bits) const {
         const auto& list = ranges[static_cast<int>(area)];
-        auto it = std::upper_bound(
-            list.begin(), list.end(), bits.first,
-            [](std::int64_t first, const BitRange& r) { return first < r.first; });
+        auto it =
+            std::upper_bound(list.begin(), list.end(), bits.first,
+                             [](std::int64_t first, const BitRange& r) { return first < r.first; });
         if (it != list.end() && it->first < bits.first + bits.count) return true;
         if (it == list.begin()) return false;
         --it;
@@ -197,8 +197,7 @@ std::vector<Diagnostic> programWarnings(const ProgramDocument& d) {
     for (const OperandKey& key : startOrder) {
         const Places& places = starts[key];
         const char* what = key.area == Area::T ? "Der Timer " : "Der Zähler ";
-        warnings.eachNamingOthers(places, what + operandText(d, *places.front(), 0),
-                                  "gestartet");
+        warnings.eachNamingOthers(places, what + operandText(d, *places.front(), 0), "gestartet");
     }
     for (const auto& [key, index] : readOrder) {
         if (written.anyWritten(key.area, bitsOf(key))) continue;
@@ -211,8 +210,7 @@ std::vector<Diagnostic> programWarnings(const ProgramDocument& d) {
     // Labels per block, subroutines per program.
     std::set<std::string> called;
     for (const InstructionPlace& place : instructions)
-        if (is(place, "CALL") && place.operandCount >= 1)
-            called.insert(operandText(d, place, 0));
+        if (is(place, "CALL") && place.operandCount >= 1) called.insert(operandText(d, place, 0));
     for (std::size_t b = 0; b < d.blocks().size(); ++b) {
         const BlockPlace& block = d.blocks()[b];
         std::set<std::int64_t> jumpedTo;

@@ -65,15 +65,17 @@ bool insideNetwork(const ProgramDocument& d, int line) {
 std::vector<CompletionItem> completionAt(const ProgramDocument& d, std::size_t offset) {
     offset = std::min(offset, d.text().size());
     const int line = d.lines().lineOf(offset);
-    const std::string_view before =
-        std::string_view(d.text()).substr(d.lines().lineStart(line), offset - d.lines().lineStart(line));
+    const std::string_view before = std::string_view(d.text()).substr(
+        d.lines().lineStart(line), offset - d.lines().lineStart(line));
     if (before.find("//") != std::string_view::npos) return {};
     // The words before the one being typed.
     std::vector<std::string_view> words;
     for (std::size_t i = 0; i < before.size();) {
-        while (i < before.size() && !isWordChar(before[i])) ++i;
+        while (i < before.size() && !isWordChar(before[i]))
+            ++i;
         const std::size_t start = i;
-        while (i < before.size() && isWordChar(before[i])) ++i;
+        while (i < before.size() && isWordChar(before[i]))
+            ++i;
         if (i > start) words.push_back(before.substr(start, i - start));
     }
     if (!before.empty() && isWordChar(before.back()) && !words.empty()) words.pop_back();
@@ -200,7 +202,8 @@ std::vector<OutlineItem> documentOutline(const ProgramDocument& d) {
             child.name = "NETWORK " + network.id;
             child.detail = network.title;
             const TokenPlace& at = d.tokens()[network.token];
-            child.range = {at.start, std::max(at.end, lineEnd(std::max(network.line, network.endLine)))};
+            child.range = {at.start,
+                           std::max(at.end, lineEnd(std::max(network.line, network.endLine)))};
             child.selection = {at.start, at.end};
             item.children.push_back(std::move(child));
         }

@@ -20,7 +20,9 @@ public:
     explicit LineIndex(std::string_view text);
 
     int lineCount() const noexcept { return static_cast<int>(starts.size()); }
-    std::size_t lineStart(int line) const noexcept { return starts[static_cast<std::size_t>(line)]; }
+    std::size_t lineStart(int line) const noexcept {
+        return starts[static_cast<std::size_t>(line)];
+    }
     // The line's bytes without its line feed and a carriage return before it.
     std::string_view lineText(int line) const noexcept;
     int lineOf(std::size_t offset) const noexcept;

@@ -15,7 +15,7 @@
 namespace zok::edit {
 
 const char* areaName(Area area) noexcept {
-    static constexpr const char* names[] = {"E", "A", "M", "V", "S", "SM",
+    static constexpr const char* names[] = {"E", "A", "M",  "V",   "S",  "SM",
                                             "T", "Z", "AC", "AEW", "AAW"};
     return names[static_cast<int>(area)];
 }

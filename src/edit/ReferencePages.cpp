@@ -14,8 +14,10 @@ extern const char* const plantPage;
 namespace {
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -55,7 +57,8 @@ struct BitAddress {
 std::optional<BitAddress> bitAddress(std::string_view text) {
     BitAddress a;
     std::size_t i = 0;
-    while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z') ++i;
+    while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z')
+        ++i;
     if (i == 0) return std::nullopt;
     a.area = text.substr(0, i);
     const char* end = text.data() + text.size();
@@ -68,7 +71,8 @@ std::optional<BitAddress> bitAddress(std::string_view text) {
 
 std::string letters(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z') ++i;
+    while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z')
+        ++i;
     return std::string(text.substr(0, i));
 }
 
@@ -175,8 +179,7 @@ std::vector<const ReferenceRow*> ReferencePages::operandRows(const OperandKey& k
         const auto names = quoted(row.cells[0]);
         if (names.empty()) continue;
         bool match = false;
-        if (key.width == 0 && key.area != Area::T && key.area != Area::Z &&
-            key.area != Area::AC) {
+        if (key.width == 0 && key.area != Area::T && key.area != Area::Z && key.area != Area::AC) {
             const auto first = bitAddress(names[0]);
             const bool range = names.size() >= 2 && row.cells[0].find("`..`") != std::string::npos;
             const auto last = range ? bitAddress(names[1]) : first;
@@ -241,7 +244,8 @@ std::string mnemonicSummary(std::string_view mnemonic) {
     std::size_t column = 0;
     const ReferenceRow* row = ReferencePages::builtIn().mnemonicRow(mnemonic, &column);
     if (!row) return {};
-    if (column > 0 && column < row->headers.size()) return row->headers[column] + ", " + row->cells[0];
+    if (column > 0 && column < row->headers.size())
+        return row->headers[column] + ", " + row->cells[0];
     std::string effect = cellUnder(*row, "effect");
     return effect.empty() ? row->section : effect;
 }

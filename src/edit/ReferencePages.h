@@ -1,8 +1,8 @@
 #pragma once
 #include <map>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "edit/ProgramDocument.h"

@@ -4,9 +4,9 @@
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "instructions/Operation.h"
 #include "instructions/MnemonicTable.h"
 #include "instructions/OperandRules.h"
+#include "instructions/Operation.h"
 #include "instructions/OperationFactory.h"
 #include "operands/OperandParser.h"
 

@@ -55,23 +55,24 @@ const std::string text = "ORGANIZATION_BLOCK MAIN:OB1\nBEGIN\nNETWORK 1 // Licht
 TEST(LspSession, DrivenAsAClientWouldFromInitializeToExit) {
     std::string input;
     input += framed(request(1, "textDocument/hover", at(uri, 3, 4))); // before initialize
-    input += framed(request(2, "initialize", {{"processId", nullptr}, {"capabilities", json::object()}}));
+    input += framed(
+        request(2, "initialize", {{"processId", nullptr}, {"capabilities", json::object()}}));
     input += framed(notification("initialized"));
-    input += framed(notification("textDocument/didOpen",
-                                 {{"textDocument",
-                                   {{"uri", uri}, {"languageId", "awl"}, {"version", 1}, {"text", text}}}}));
+    input += framed(notification(
+        "textDocument/didOpen",
+        {{"textDocument", {{"uri", uri}, {"languageId", "awl"}, {"version", 1}, {"text", text}}}}));
     input += framed(request(3, "textDocument/hover", at(uri, 3, 4)));
     input += framed(request(4, "textDocument/completion", at(uri, 4, 2)));
     input += framed(request(5, "textDocument/references", at(uri, 4, 3)));
     input += framed(request(6, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}}));
     // An incremental change that breaks the program: E0.3 becomes E0.9.
-    input += framed(notification(
-        "textDocument/didChange",
-        {{"textDocument", {{"uri", uri}, {"version", 2}}},
-         {"contentChanges",
-          json::array({{{"range", {{"start", {{"line", 3}, {"character", 3}}},
-                                   {"end", {{"line", 3}, {"character", 7}}}}},
-                        {"text", "E0.9"}}})}}));
+    input += framed(
+        notification("textDocument/didChange",
+                     {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                      {"contentChanges", json::array({{{"range",
+                                                        {{"start", {{"line", 3}, {"character", 3}}},
+                                                         {"end", {{"line", 3}, {"character", 7}}}}},
+                                                       {"text", "E0.9"}}})}}));
     input += framed(request(7, "textDocument/hover", at(uri, 3, 999))); // past the line's end
     input += framed(request(8, "textDocument/definition", at("file:///other.awl", 0, 0)));
     input += framed(request(9, "no/such/method"));
@@ -142,9 +143,10 @@ TEST(LspSession, DrivenAsAClientWouldFromInitializeToExit) {
 }
 
 TEST(LspSession, ExitWithoutShutdownEndsWithOne) {
-    const auto result = zok::test::runCli(
-        "lsp", {}, framed(request(1, "initialize", {{"capabilities", json::object()}})) +
-                       framed(notification("exit")));
+    const auto result =
+        zok::test::runCli("lsp", {},
+                          framed(request(1, "initialize", {{"capabilities", json::object()}})) +
+                              framed(notification("exit")));
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(messagesOf(result.out).size(), 1u);
     // The end of the input without exit: also 1.

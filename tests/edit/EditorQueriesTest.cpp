@@ -10,24 +10,24 @@
 namespace zok::edit {
 namespace {
 
-const std::string program = "ORGANIZATION_BLOCK MAIN:OB1\n"     // 0
-                            "BEGIN\n"                           // 1
-                            "NETWORK 1 // Lampe\n"              // 2
-                            "LD   E0.3\n"                       // 3
-                            "JMP 4\n"                           // 4
-                            "NETWORK 2\n"                       // 5
-                            "LBL 4\n"                           // 6
-                            "NETWORK 3\n"                       // 7
-                            "LD E0.3\n"                         // 8
-                            "CALL SBR_A\n"                      // 9
-                            "= A0.2\n"                          // 10
-                            "END_ORGANIZATION_BLOCK\n"          // 11
-                            "SUBROUTINE_BLOCK SBR_A:SBR0\n"     // 12
-                            "BEGIN\n"                           // 13
-                            "NETWORK 1\n"                       // 14
-                            "LD\tE0.3\n"                        // 15
-                            "MOVB  VB0 \t VB1\n"                // 16
-                            "END_SUBROUTINE_BLOCK\n";           // 17
+const std::string program = "ORGANIZATION_BLOCK MAIN:OB1\n" // 0
+                            "BEGIN\n"                       // 1
+                            "NETWORK 1 // Lampe\n"          // 2
+                            "LD   E0.3\n"                   // 3
+                            "JMP 4\n"                       // 4
+                            "NETWORK 2\n"                   // 5
+                            "LBL 4\n"                       // 6
+                            "NETWORK 3\n"                   // 7
+                            "LD E0.3\n"                     // 8
+                            "CALL SBR_A\n"                  // 9
+                            "= A0.2\n"                      // 10
+                            "END_ORGANIZATION_BLOCK\n"      // 11
+                            "SUBROUTINE_BLOCK SBR_A:SBR0\n" // 12
+                            "BEGIN\n"                       // 13
+                            "NETWORK 1\n"                   // 14
+                            "LD\tE0.3\n"                    // 15
+                            "MOVB  VB0 \t VB1\n"            // 16
+                            "END_SUBROUTINE_BLOCK\n";       // 17
 
 std::size_t at(const ProgramDocument& d, int line, std::size_t column) {
     return d.lines().lineStart(line) + column;
@@ -78,7 +78,8 @@ TEST(EditorQueries, CompletionOffersMnemonicsThenTheOperandsAreas) {
     EXPECT_EQ(atStart.size(), 162u + 9u);
     const auto labels = [](const std::vector<CompletionItem>& items) {
         std::string all;
-        for (const auto& i : items) all += i.label + " ";
+        for (const auto& i : items)
+            all += i.label + " ";
         return all;
     };
     // After "=": writable bits that are no timer or counter; after MOVB's first: bytes.
@@ -140,11 +141,11 @@ TEST(LineIndex, CountsUtf16UnitsAndClampsPastTheEnd) {
     const std::string text = "a\xC3\xA4\xF0\x9F\x98\x80x\r\n\xFFy";
     const LineIndex lines(text);
     EXPECT_EQ(lines.lineCount(), 2);
-    EXPECT_EQ(lines.placeOf(3).utf16Column, 2u);  // after a and ä
-    EXPECT_EQ(lines.placeOf(7).utf16Column, 4u);  // the emoji counts two
+    EXPECT_EQ(lines.placeOf(3).utf16Column, 2u); // after a and ä
+    EXPECT_EQ(lines.placeOf(7).utf16Column, 4u); // the emoji counts two
     EXPECT_EQ(lines.offsetOf(0, 4), 7u);
-    EXPECT_EQ(lines.offsetOf(0, 99), 8u);          // the line's end, before CR LF
-    EXPECT_EQ(lines.offsetOf(1, 1), 11u);          // an invalid byte counts one
+    EXPECT_EQ(lines.offsetOf(0, 99), 8u); // the line's end, before CR LF
+    EXPECT_EQ(lines.offsetOf(1, 1), 11u); // an invalid byte counts one
     EXPECT_EQ(lines.offsetOf(7, 0), text.size());
 }
 

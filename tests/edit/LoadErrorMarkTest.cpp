@@ -33,8 +33,7 @@ Marked unmark(const std::string& program) {
 }
 
 std::string ob(const std::string& body) {
-    return "ORGANIZATION_BLOCK MAIN:OB1\nBEGIN\nNETWORK 1\n" + body +
-           "\nEND_ORGANIZATION_BLOCK\n";
+    return "ORGANIZATION_BLOCK MAIN:OB1\nBEGIN\nNETWORK 1\n" + body + "\nEND_ORGANIZATION_BLOCK\n";
 }
 
 class LoadErrorMark : public testing::TestWithParam<MarkCase> {};
@@ -141,7 +140,8 @@ namespace {
 TEST(LoadErrorMark, AnyBytesGetAPlacedError) {
     const std::string cases[] = {
         std::string("\0\0\0", 3),
-        "\xFF\xFE" "ORGANIZATION_BLOCK",
+        "\xFF\xFE"
+        "ORGANIZATION_BLOCK",
         "ORGANIZATION_BLOCK M:OB1\nBEGIN\nNETWORK 1\nLD E0.0 \xE4\n",
         "ORGANIZATION_BLOCK M:OB1\nBEGIN\nNETWORK 1\n// \xC3(\n" + std::string(300000, ' ') + ",",
     };
