@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/LspServer.h"
 #include "cli/Script.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
@@ -162,6 +164,23 @@ inline void scriptInput(const std::uint8_t* data, std::size_t size) {
     }
     std::fclose(sink);
     resetClockSettings();
+}
+
+// The bytes as what a client sends the language server: cut into messages, handled in
+// batches of three (so cancellations meet their requests), the answers thrown away.
+inline void lspInput(const std::uint8_t* data, std::size_t size) {
+    cli::LspServer server([](const std::string& body) { (void)body; });
+    cli::LspMessageReader reader;
+    reader.append(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::vector<std::string> batch;
+    while (auto body = reader.next()) {
+        batch.push_back(std::move(*body));
+        if (batch.size() == 3) {
+            server.handleBatch(batch);
+            batch.clear();
+        }
+    }
+    server.handleBatch(batch);
 }
 
 } // namespace zok::fuzz
