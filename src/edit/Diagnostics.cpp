@@ -23,12 +23,22 @@ struct KeyHash {
 
 using Places = std::vector<const InstructionPlace*>;
 
+// The other places' lines; beyond ten, a count of the rest, so that a bit assigned in a
+// thousand places does not give a thousand warnings of a thousand lines each.
+constexpr std::size_t namedLines = 10;
+
 std::string lineList(const Places& places, const InstructionPlace* except) {
     std::string list;
+    std::size_t named = 0;
     for (const InstructionPlace* place : places) {
         if (place == except) continue;
+        if (named == namedLines) {
+            list += " und " + std::to_string(places.size() - 1 - named) + " weiteren";
+            break;
+        }
         if (!list.empty()) list += ", ";
         list += std::to_string(place->line + 1);
+        ++named;
     }
     return list;
 }

@@ -7,6 +7,7 @@
 #include "core/CPUException.h"
 #include "core/MessageHints.h"
 #include "instructions/MnemonicTable.h"
+#include "instructions/Operation.h"
 #include "operands/OperandParser.h"
 #include "operands/Parameters.h"
 #include "text/AwlParser.h"
@@ -116,8 +117,11 @@ bool isBlockEnd(Token t) {
 
 ProgramDocument::ProgramDocument(std::string text) : text_(std::move(text)), lines_(text_) {
     scan();
-    load();
-    walk();
+    CPU cpu;
+    load(cpu);
+    walk(cpu);
+    tokens_.shrink_to_fit();
+    instructions_.shrink_to_fit();
 }
 
 std::string_view ProgramDocument::tokenText(const TokenPlace& token) const noexcept {
@@ -172,8 +176,7 @@ void ProgramDocument::scan() {
     }
 }
 
-void ProgramDocument::load() {
-    CPU cpu;
+void ProgramDocument::load(CPU& cpu) {
     AwlParser parser;
     StringRead reader(text_);
     try {
@@ -191,8 +194,15 @@ void ProgramDocument::load() {
     }
 }
 
-void ProgramDocument::walk() {
-    CPU cpu; // binds the operands while they are looked at
+void ProgramDocument::walk(CPU& cpu) {
+    // A program that loaded already holds every operand; the walk takes them from its nodes,
+    // which stand in the order of the text. Otherwise each operand is parsed on its own.
+    std::vector<const InstrNode*> nodes;
+    if (!loadError_)
+        for (const Block* b = cpu.program.get(); b; b = b->next.get())
+            for (const Network* n = b->networks.get(); n; n = n->next.get())
+                for (const InstrNode* node = n->instructions.get(); node; node = node->next.get())
+                    nodes.push_back(node);
     bool lineStart = true;
     BlockPlace* block = nullptr;
     const auto closeNetwork = [&](int lastLine) {
@@ -258,18 +268,31 @@ void ProgramDocument::walk() {
         place.row = findMnemonic(tokenText(i));
         place.block = static_cast<int>(blocks_.size()) - 1;
         place.network = static_cast<int>(block->networks.size()) - 1;
+        const std::size_t k = instructions_.size();
+        const Operation* loaded =
+            k < nodes.size() && nodes[k]->line - 1 == t.line ? nodes[k]->operation.get() : nullptr;
         std::size_t next = i + 1;
         for (; next < tokens_.size() && tokens_[next].kind == Token::Word && !tokens_[next].bad;
              ++next) {
             if (place.operandCount < 3) {
                 OperandPlace& operand = place.operands[place.operandCount];
                 operand.token = next;
-                try {
-                    const auto parameter = parseOperand(cpu, tokenText(next));
-                    operand.key = keyOf(*parameter);
-                    if (const auto* number = dynamic_cast<const NumParameter*>(parameter.get()))
+                const auto describe = [&](const Parameter& parameter) {
+                    operand.key = keyOf(parameter);
+                    if (const auto* number = dynamic_cast<const NumParameter*>(&parameter))
                         operand.number = number->whole();
-                } catch (const CPUException&) {
+                };
+                const Parameter* own = !loaded                  ? nullptr
+                                       : place.operandCount == 0 ? loaded->op1.get()
+                                       : place.operandCount == 1 ? loaded->op2.get()
+                                                                 : loaded->op3.get();
+                if (own) {
+                    describe(*own);
+                } else {
+                    try {
+                        describe(*parseOperand(cpu, tokenText(next)));
+                    } catch (const CPUException&) {
+                    }
                 }
                 if (place.row) operand.use = useOf(*place.row, place.operandCount + 1);
             }

@@ -11,8 +11,9 @@
 #include "text/AwlScanner.h"
 
 namespace zok {
+class CPU;
 struct MnemonicRow;
-}
+} // namespace zok
 
 namespace zok::edit {
 
@@ -122,8 +123,8 @@ public:
 
 private:
     void scan();
-    void load();
-    void walk();
+    void load(CPU& cpu);
+    void walk(CPU& cpu);
 
     std::string text_;
     LineIndex lines_;
