@@ -68,7 +68,8 @@ void LspDidChangeRoundTrip(benchmark::State& state) {
     server.handle(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");
     std::string text = programOfLines(10000);
     std::string escaped;
-    for (const char c : text) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+    for (const char c : text)
+        escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
     server.handle(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
                   R"({"uri":"file:///b.awl","version":1,"text":")" +
                   escaped + R"("}}})");

@@ -35,6 +35,7 @@ enum Command : int {
     cmdHelpPlant = 151,
     cmdHelpCli = 152,
     cmdAbout = 153,
+    cmdHelpEditors = 155, // the page on using the language server from editors
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.

@@ -282,7 +282,7 @@ void ProgramDocument::walk(CPU& cpu) {
                     if (const auto* number = dynamic_cast<const NumParameter*>(&parameter))
                         operand.number = number->whole();
                 };
-                const Parameter* own = !loaded                  ? nullptr
+                const Parameter* own = !loaded                   ? nullptr
                                        : place.operandCount == 0 ? loaded->op1.get()
                                        : place.operandCount == 1 ? loaded->op2.get()
                                                                  : loaded->op3.get();

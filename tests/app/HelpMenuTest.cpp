@@ -21,7 +21,7 @@ TEST(HelpMenu, IsTheLastMenuWithThreePagesAndTheAboutBox) {
         items +=
             (i.command == 0 ? std::string("-") : std::to_string(i.command) + " " + i.text) + "|";
     EXPECT_EQ(items, "150 &Befehlsübersicht\tStrg+1|151 &Anlage und Belegung\tStrg+2|"
-                     "152 &zoksim-cli\tStrg+3|-|153 Über ZOK-&Simulator|");
+                     "152 &zoksim-cli\tStrg+3|155 &Editoren\tStrg+4|-|153 Über ZOK-&Simulator|");
 }
 
 TEST(HelpMenu, CommandsAndCtrlDigitsAskTheShellForThePage) {
@@ -31,10 +31,11 @@ TEST(HelpMenu, CommandsAndCtrlDigitsAskTheShellForThePage) {
     EXPECT_TRUE(logic.accelerator({'1', 0, true}));
     EXPECT_TRUE(logic.accelerator({'2', 0, true}));
     EXPECT_TRUE(logic.accelerator({'3', 0, true}));
+    EXPECT_TRUE(logic.accelerator({'4', 0, true}));
     EXPECT_FALSE(logic.accelerator({'1', 0, false})) << "a plain 1 stays the switch";
     logic.command(cmdAbout);
-    EXPECT_EQ(shell.helpShown,
-              (std::vector<int>{cmdHelpInstructions, cmdHelpPlant, cmdHelpCli, cmdAbout}));
+    EXPECT_EQ(shell.helpShown, (std::vector<int>{cmdHelpInstructions, cmdHelpPlant, cmdHelpCli,
+                                                 cmdHelpEditors, cmdAbout}));
     EXPECT_TRUE(logic.isEnabled(cmdHelpPlant));
 }
 
@@ -52,7 +53,7 @@ TEST(HelpMenu, EachPageIsTitledAsItsItemAndHasAFileOfItsOwn) {
         EXPECT_EQ(std::count(files.begin(), files.end(), page->file), 0) << page->file;
         files.emplace_back(page->file);
     }
-    EXPECT_EQ(files.size(), 3u);
+    EXPECT_EQ(files.size(), 4u);
     EXPECT_FALSE(helpPage(cmdAbout));
 }
 
