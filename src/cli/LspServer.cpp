@@ -359,7 +359,12 @@ void LspServer::dispatch(const std::string& body, const std::vector<std::string>
         log("ignored " + method + ": " + bad.what());
     } catch (const std::bad_alloc&) {
         if (isRequest) return error(id, InternalError, "out of memory");
+        // A notification has no answer: the user is told in the editor itself.
         log("out of memory in " + method);
+        send_(dumped({{"jsonrpc", "2.0"},
+                      {"method", "window/showMessage"},
+                      {"params",
+                       {{"type", 1}, {"message", "zoksim-cli lsp: out of memory in " + method}}}}));
     }
 }
 

@@ -156,6 +156,12 @@ bool writesSomething(const ProgramDocument& d, const NetworkPlace& network) {
 
 std::vector<Diagnostic> programWarnings(const ProgramDocument& d) {
     if (d.loadError()) return {};
+    if (!d.analysed()) {
+        Diagnostic tooLarge;
+        tooLarge.message = "Das Programm ist größer als 8 MiB: es wird nur geladen, nicht auf "
+                           "Warnungen geprüft";
+        return {tooLarge};
+    }
     WarningCollector warnings(d);
     const auto& instructions = d.instructions();
 

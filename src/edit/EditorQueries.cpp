@@ -241,7 +241,7 @@ std::optional<std::string> formattedText(const ProgramDocument& d) {
         changed = true;
     }
     if (!changed) return std::nullopt;
-    out.append(text, copied, std::string::npos);
+    out += std::string_view(text).substr(copied);
     return out;
 }
 

@@ -17,7 +17,7 @@ struct TextPlace {
 // return before it belongs to no column.
 class LineIndex {
 public:
-    explicit LineIndex(std::string_view text);
+    explicit LineIndex(std::string_view source);
 
     int lineCount() const noexcept { return static_cast<int>(starts.size()); }
     std::size_t lineStart(int line) const noexcept {

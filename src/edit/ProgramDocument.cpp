@@ -116,10 +116,10 @@ bool isBlockEnd(Token t) {
 } // namespace
 
 ProgramDocument::ProgramDocument(std::string text) : text_(std::move(text)), lines_(text_) {
-    scan();
     CPU cpu;
+    if (analysed()) scan();
     load(cpu);
-    walk(cpu);
+    if (analysed()) walk(cpu);
     tokens_.shrink_to_fit();
     instructions_.shrink_to_fit();
 }
@@ -154,6 +154,8 @@ void ProgramDocument::scan() {
     StringRead reader(text_);
     AwlScanner scanner(reader);
     std::size_t lastEnd = 0;
+    // Past a thousand bytes that fit no token the text is no program; the rest is not kept.
+    int badTokens = 0;
     for (;;) {
         TokenPlace token;
         try {
@@ -171,6 +173,12 @@ void ProgramDocument::scan() {
                 std::count(text_.begin() + static_cast<std::ptrdiff_t>(token.start),
                            text_.begin() + static_cast<std::ptrdiff_t>(token.end), '\n'));
         if (!token.bad && token.kind == Token::EndOfInput) token.line = lines_.lineOf(token.start);
+        if (token.bad && ++badTokens > 1000) {
+            token.bad = false;
+            token.kind = Token::EndOfInput;
+            token.start = token.end = text_.size();
+            token.line = lines_.lineOf(text_.size());
+        }
         tokens_.push_back(token);
         if (!token.bad && token.kind == Token::EndOfInput) break;
     }

@@ -106,6 +106,9 @@ public:
     // The line index looks into the text: a document stays where it was built.
     ProgramDocument(const ProgramDocument&) = delete;
     ProgramDocument& operator=(const ProgramDocument&) = delete;
+    ProgramDocument(ProgramDocument&&) = delete;
+    ProgramDocument& operator=(ProgramDocument&&) = delete;
+    ~ProgramDocument() = default;
 
     const std::string& text() const noexcept { return text_; }
     const LineIndex& lines() const noexcept { return lines_; }
@@ -113,6 +116,10 @@ public:
     const std::vector<InstructionPlace>& instructions() const noexcept { return instructions_; }
     const std::vector<BlockPlace>& blocks() const noexcept { return blocks_; }
     const std::optional<LoadError>& loadError() const noexcept { return loadError_; }
+    // Beyond this size a text is only loaded, for its load error: its tokens and instructions
+    // would take gigabytes, so there are no warnings, completion or hover for it.
+    static constexpr std::size_t analysedLimit = std::size_t{8} << 20;
+    bool analysed() const noexcept { return text_.size() <= analysedLimit; }
 
     std::string_view tokenText(std::size_t token) const noexcept;
     std::string_view tokenText(const TokenPlace& token) const noexcept;

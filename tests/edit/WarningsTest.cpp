@@ -130,3 +130,25 @@ INSTANTIATE_TEST_SUITE_P(Programs, Xref, testing::ValuesIn(xrefCases),
 
 } // namespace
 } // namespace zok::edit
+
+namespace zok::edit {
+namespace {
+
+TEST(Warnings, AProgramTooLargeToAnalyseSaysSo) {
+    std::string program = "ORGANIZATION_BLOCK MAIN:OB1\n";
+    while (program.size() <= ProgramDocument::analysedLimit)
+        program += "// " + std::string(1000, 'x') + "\n";
+    program += "BEGIN\nNETWORK 1\nLD E0.0\n= A0.0\nEND_ORGANIZATION_BLOCK\n";
+    const ProgramDocument document(program);
+    EXPECT_FALSE(document.loadError());
+    const auto warnings = programWarnings(document);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].message.find("größer als 8 MiB"), std::string::npos);
+    // A broken one of that size still gets its load error.
+    const ProgramDocument broken(program + "X");
+    ASSERT_TRUE(broken.loadError());
+    EXPECT_EQ(broken.text().substr(broken.loadError()->start, 1), "X");
+}
+
+} // namespace
+} // namespace zok::edit
