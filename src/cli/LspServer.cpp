@@ -250,13 +250,16 @@ void LspServer::dispatch(const std::string& body, const std::vector<std::string>
             return reply(id, nullptr);
         }
         if (method == "textDocument/didOpen") {
+            // Everything read before the document is stored: a bad open stores none.
             const json& item = member(params, "textDocument");
-            OpenDocument& open = documents_[stringMember(item, "uri")];
+            const std::string uri = stringMember(item, "uri");
+            auto document = std::make_unique<edit::ProgramDocument>(stringMember(item, "text"));
+            OpenDocument& open = documents_[uri];
             open.version = item.contains("version") && item["version"].is_number_integer()
                                ? item["version"].get<long long>()
                                : 0;
-            open.document = std::make_unique<edit::ProgramDocument>(stringMember(item, "text"));
-            return publishDiagnostics(stringMember(item, "uri"), open);
+            open.document = std::move(document);
+            return publishDiagnostics(uri, open);
         }
         if (method == "textDocument/didChange") {
             const std::string uri = uriOf(params);
