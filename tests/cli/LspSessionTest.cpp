@@ -172,3 +172,27 @@ TEST(LspSession, AProgramOfAnyBytesGetsDiagnostics) {
 }
 
 } // namespace
+
+namespace {
+
+// The fuzzer's seed is a whole session; replayed through the real server it must get every
+// request answered once, in the order asked, the cancelled one with the cancellation error.
+TEST(LspSession, TheRecordedSeedSessionReplaysInOrder) {
+    const std::string session =
+        zok::test::readFile(std::string(ZOK_EXAMPLES) + "/../fuzz/seeds/lsp/session.lsp");
+    ASSERT_FALSE(session.empty());
+    const auto result = zok::test::runCli("lsp", {}, session);
+    EXPECT_EQ(result.code, 0) << result.err;
+    std::vector<int> answered;
+    for (const json& m : messagesOf(result.out)) {
+        if (!m.contains("id")) continue;
+        answered.push_back(m["id"].get<int>());
+        if (m["id"] == 9)
+            EXPECT_EQ(m["error"]["code"], -32800);
+        else
+            EXPECT_TRUE(m.contains("result")) << m.dump();
+    }
+    EXPECT_EQ(answered, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+} // namespace
