@@ -213,8 +213,11 @@ void ProgramDocument::walk(CPU& cpu) {
                     nodes.push_back(node);
     bool lineStart = true;
     BlockPlace* block = nullptr;
+    // A block or network ends on the line before the next one begins, never before its own
+    // first line (two of them may share a line).
     const auto closeNetwork = [&](int lastLine) {
-        if (block && !block->networks.empty()) block->networks.back().endLine = lastLine;
+        if (block && !block->networks.empty())
+            block->networks.back().endLine = std::max(lastLine, block->networks.back().line);
     };
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
         const TokenPlace& t = tokens_[i];
@@ -227,7 +230,7 @@ void ProgramDocument::walk(CPU& cpu) {
         }
         if (isBlockStart(t.kind)) {
             closeNetwork(t.line - 1);
-            if (block) block->endLine = t.line - 1;
+            if (block) block->endLine = std::max(t.line - 1, block->line);
             BlockPlace& opened = blocks_.emplace_back();
             opened.kind = t.kind;
             opened.line = opened.endLine = t.line;
@@ -313,7 +316,7 @@ void ProgramDocument::walk(CPU& cpu) {
     if (block) {
         const int last = tokens_.empty() ? 0 : tokens_.back().line;
         closeNetwork(last);
-        block->endLine = last;
+        block->endLine = std::max(last, block->line);
     }
 }
 
