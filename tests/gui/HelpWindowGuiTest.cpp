@@ -32,5 +32,15 @@ TEST_F(HelpWindowGuiTest, CtrlDigitsShowThePagesInOneWindow) {
     EXPECT_EQ(window.logic().runFlag, 0) << "help changes nothing of the run";
 }
 
+TEST_F(HelpWindowGuiTest, CtrlFourShowsTheEditorsPage) {
+    QTest::keyClick(&window.panel(), Qt::Key_4, Qt::ControlModifier);
+    QtHelpWindow* help = helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), "Editoren");
+    const QString text = help->browser().toPlainText();
+    EXPECT_TRUE(text.contains("zoksim-cli lsp")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("vim.lsp.start_client")) << "the page is rendered whole";
+}
+
 } // namespace
 } // namespace zok::test
