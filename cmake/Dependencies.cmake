@@ -16,6 +16,12 @@ if(NOT ZOK_FLEXLEXER_H)
   zok_missing("FlexLexer.h" libfl-dev)
 endif()
 
+# The language server reads and writes its messages with a JSON library.
+find_package(nlohmann_json 3 QUIET)
+if(NOT nlohmann_json_FOUND)
+  zok_missing("nlohmann-json" nlohmann-json3-dev)
+endif()
+
 if(ZOK_GUI)
   set(zok_qt_parts Widgets)
   if(ZOK_TESTS)

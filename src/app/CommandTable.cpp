@@ -42,6 +42,7 @@ constexpr std::array helpItems{
     MenuItem{cmdHelpInstructions, "&Befehlsübersicht\tStrg+1"},
     MenuItem{cmdHelpPlant, "&Anlage und Belegung\tStrg+2"},
     MenuItem{cmdHelpCli, "&zoksim-cli\tStrg+3"},
+    MenuItem{cmdHelpEditors, "&Editoren\tStrg+4"},
     MenuItem{0, nullptr},
     MenuItem{cmdAbout, "Über ZOK-&Simulator"},
 };
@@ -79,6 +80,7 @@ constexpr std::array acceleratorTable{
     Accelerator{{'1', 0, true}, cmdHelpInstructions},
     Accelerator{{'2', 0, true}, cmdHelpPlant},
     Accelerator{{'3', 0, true}, cmdHelpCli},
+    Accelerator{{'4', 0, true}, cmdHelpEditors},
 };
 
 } // namespace
@@ -115,13 +117,16 @@ std::optional<HelpPage> helpPage(int command) {
         return HelpPage{"plant.md", "Anlage und Belegung"};
     case cmdHelpCli:
         return HelpPage{"zoksim-cli.md", "zoksim-cli"};
+    case cmdHelpEditors:
+        return HelpPage{"editors.md", "Editoren"};
     default:
         return std::nullopt;
     }
 }
 
 std::optional<HelpPage> helpPageOfFile(std::string_view file) {
-    for (int command : {cmdHelpTutorial, cmdHelpInstructions, cmdHelpPlant, cmdHelpCli})
+    for (int command :
+         {cmdHelpTutorial, cmdHelpInstructions, cmdHelpPlant, cmdHelpCli, cmdHelpEditors})
         if (std::optional<HelpPage> page = helpPage(command); page && file == page->file)
             return page;
     return std::nullopt;

@@ -124,6 +124,7 @@ void MainWindow::execute(int id) {
     case cmdHelpInstructions:
     case cmdHelpPlant:
     case cmdHelpCli:
+    case cmdHelpEditors:
     case cmdAbout:
         shell_.showHelp(id);
         break;

@@ -48,11 +48,12 @@ int reportLoadError(std::FILE* out, const std::string& program, const std::strin
 
 int checkCommand(const std::vector<std::string>& args) {
     CommandLine line;
-    if (!parseCommandLine(args, {}, line) || line.operands.size() != 1) {
-        std::fputs("usage: zoksim-cli check PROGRAM.awl\n", stderr);
+    if (!parseCommandLine(args, {}, line, {"--warnings"}) || line.operands.size() != 1) {
+        std::fputs("usage: zoksim-cli check PROGRAM.awl [--warnings]\n", stderr);
         return BadUsage;
     }
     const std::string& program = line.operands.front();
+    const bool warnings = line.has("--warnings");
     CPU cpu;
     try {
         loadProgramFile(cpu, program);
@@ -62,6 +63,7 @@ int checkCommand(const std::vector<std::string>& args) {
     const ProgramCounts counts = countProgram(cpu.program.get());
     std::printf("%s: OK (%zu Bausteine, %zu Netzwerke, %zu Anweisungen)\n", program.c_str(),
                 counts.blocks, counts.networks, counts.instructions);
+    if (warnings) printWarnings(program);
     return Success;
 }
 

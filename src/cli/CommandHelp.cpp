@@ -6,12 +6,41 @@ namespace {
 
 const char* const checkHelp =
     "SYNOPSIS\n"
-    "    zoksim-cli check PROGRAM.awl\n"
+    "    zoksim-cli check PROGRAM.awl [--warnings]\n"
     "\n"
     "DESCRIPTION\n"
     "    Loads the program as the \"Laden\" command does. Prints\n"
     "    PROGRAM.awl: OK (B Bausteine, N Netzwerke, I Anweisungen) and exits 0, or\n"
-    "    PROGRAM.awl: and the error text, and exits 1.\n";
+    "    PROGRAM.awl: and the error text, and exits 1.\n"
+    "\n"
+    "OPTIONS\n"
+    "    --warnings   after the OK line, one line per warning, in line order:\n"
+    "                 PROGRAM.awl:LINE: Warnung: TEXT\n"
+    "                 (a bit assigned in several places, an M, V or S operand read but\n"
+    "                 never written, a label no JMP names, a subroutine no CALL names,\n"
+    "                 a network that writes nothing, a timer or counter started twice).\n"
+    "                 The exit code stays the same.\n";
+
+const char* const xrefHelp =
+    "SYNOPSIS\n"
+    "    zoksim-cli xref PROGRAM.awl\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    Prints one line per operand as the program writes it, ordered by area\n"
+    "    (E A M V S SM T Z AC AEW AAW), then address and width:\n"
+    "        OPERAND: LINE(KIND) LINE(KIND) ...\n"
+    "    KIND is r (read), w (written) or rw (both). A program that does not load:\n"
+    "    its error, as check prints it, and exit code 1.\n";
+
+const char* const lspHelp =
+    "SYNOPSIS\n"
+    "    zoksim-cli lsp\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    A language server for .awl files: the Language Server Protocol 3.17, JSON-RPC\n"
+    "    on standard input and output (logs on standard error). Diagnostics (the load\n"
+    "    error and the warnings), completion, hover, definition, references, document\n"
+    "    symbols and formatting. Ends with 0 after shutdown and exit, else with 1.\n";
 
 const char* const ladderHelp =
     "SYNOPSIS\n"
@@ -126,6 +155,8 @@ const char* commandHelp(const std::string& command) {
     if (command == "run") return runHelp;
     if (command == "ladder") return ladderHelp;
     if (command == "grade") return gradeHelp;
+    if (command == "xref") return xrefHelp;
+    if (command == "lsp") return lspHelp;
     return nullptr;
 }
 

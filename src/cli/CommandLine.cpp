@@ -11,7 +11,8 @@ const std::string* CommandLine::value(std::string_view option) const {
 }
 
 bool parseCommandLine(const std::vector<std::string>& args,
-                      std::initializer_list<std::string_view> options, CommandLine& line) {
+                      std::initializer_list<std::string_view> options, CommandLine& line,
+                      std::initializer_list<std::string_view> flags) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
@@ -21,6 +22,11 @@ bool parseCommandLine(const std::vector<std::string>& args,
         }
         if (word == "--") {
             optionsEnded = true;
+            continue;
+        }
+        if (std::find(flags.begin(), flags.end(), word) != flags.end()) {
+            if (line.has(word)) return false;
+            line.options.emplace_back(word, std::string());
             continue;
         }
         std::string name = word;

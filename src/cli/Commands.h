@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,13 @@ std::string openReason(const std::string& message);
 // MESSAGE, and when it is the loader's "File PATH not found", the system's reason why PATH did
 // not open ("Permission denied") on a line of its own after it.
 std::string withOpenReason(const std::string& message);
+
+// The program text tools: `check --warnings` uses them too.
+int xrefCommand(const std::vector<std::string>& args);
+int lspCommand(const std::vector<std::string>& args);
+// After a program loaded: "PROGRAM:LINE: Warnung: TEXT" per warning, in line order.
+void printWarnings(const std::string& program);
+// The whole file as bytes, or nullopt when it cannot be read.
+std::optional<std::string> readProgramBytes(const std::string& path);
 
 } // namespace zok::cli

@@ -15,23 +15,28 @@ const char* const usage =
     "    zoksim-cli - the ZOK-Simulator engine without a window\n"
     "\n"
     "SYNOPSIS\n"
-    "    zoksim-cli check PROGRAM.awl\n"
+    "    zoksim-cli check PROGRAM.awl [--warnings]\n"
     "    zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n"
     "    zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]\n"
     "    zoksim-cli ladder PROGRAM.awl [--svg FILE]\n"
+    "    zoksim-cli xref PROGRAM.awl\n"
+    "    zoksim-cli lsp\n"
     "    zoksim-cli COMMAND --help\n"
     "    zoksim-cli help [COMMAND]\n"
     "    zoksim-cli --help | --version\n"
     "\n"
     "DESCRIPTION\n"
     "    check   Loads the program as the \"Laden\" command does and reports blocks,\n"
-    "            networks and instruction lines, or the load error.\n"
+    "            networks and instruction lines, or the load error; with --warnings\n"
+    "            also the program's warnings, one line each.\n"
     "    run     Builds the plant, the AS-Interface bus and the CPU, loads the program and\n"
     "            executes the scenario SCRIPT line by line (standard input for -). Without a\n"
     "            script: pass 1000 step 1, then print AB0 AB1 plant.lamp0..plant.lamp3.\n"
     "    ladder  Lays out every network as the ladder view does and prints the grids as\n"
     "            text, or writes the whole view as an SVG picture with --svg FILE\n"
     "            (- for standard output).\n"
+    "    xref    Prints the cross-reference: every operand, the lines that read or write it.\n"
+    "    lsp     A language server (LSP 3.17) on standard input and output for editors.\n"
     "    grade   Runs the script against every program, each in a process of its own, and\n"
     "            prints one line per program and a summary.\n"
     "\n"
@@ -99,6 +104,8 @@ static int dispatch(int argc, char** argv) {
     if (command == "run") return runCommand(args);
     if (command == "ladder") return ladderCommand(args);
     if (command == "grade") return gradeCommand(args);
+    if (command == "xref") return xrefCommand(args);
+    if (command == "lsp") return lspCommand(args);
     if (command == "__grade-one") return gradeWorkerCommand(args);
     return unknownCommand(command);
 }

@@ -222,10 +222,14 @@ void apply(const Step& step, const Parameter& p, char x) {
     }
 }
 
+const Rule& ruleOf(int rule) {
+    return rules[rule >= 1 && rule <= operandRuleCount ? rule : 1];
+}
+
 } // namespace
 
 void checkOperands(const Operation& op, int rule, char width) {
-    const Rule& checks = rules[rule >= 1 && rule <= operandRuleCount ? rule : 1];
+    const Rule& checks = ruleOf(rule);
     int n = checks.count;
     if (!op.op1 && n >= 1) raise("Operand expected");
     if (!op.op2 && n >= 2) raise("2nd Operand expected");
@@ -236,6 +240,68 @@ void checkOperands(const Operation& op, int rule, char width) {
         if (step.check == Check::End) break;
         apply(step, *operands[step.operand], width);
     }
+}
+
+int operandCountOf(int rule) {
+    return ruleOf(rule).count;
+}
+
+int failingOperand(const Operation& op, int rule, char width) {
+    const Rule& checks = ruleOf(rule);
+    const Parameter* operands[] = {nullptr, op.op1.get(), op.op2.get(), op.op3.get()};
+    for (int i = 1; i <= 3; ++i)
+        if ((operands[i] != nullptr) != (i <= checks.count)) return 0;
+    for (const Step& step : checks.steps) {
+        if (step.check == Check::End) break;
+        try {
+            apply(step, *operands[step.operand], width);
+        } catch (const CPUException&) {
+            return step.operand;
+        }
+    }
+    return 0;
+}
+
+bool operandFits(const Parameter& p, int rule, char width, int index) {
+    const Rule& checks = ruleOf(rule);
+    if (index < 1 || index > checks.count) return false;
+    for (const Step& step : checks.steps) {
+        if (step.check == Check::End) break;
+        if (step.operand != index) continue;
+        try {
+            apply(step, p, width);
+        } catch (const CPUException&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+OperandUse operandUse(int rule, int operand) {
+    const Rule& checks = ruleOf(rule);
+    unsigned use = 0;
+    for (const Step& step : checks.steps) {
+        if (step.check == Check::End) break;
+        if (step.operand != operand) continue;
+        switch (step.check) {
+        case Check::Read:
+        case Check::ReadIndexed:
+            use |= 1;
+            break;
+        case Check::Write:
+        case Check::WriteIndexed:
+        case Check::WriteUnlessCounter:
+            use |= 2;
+            break;
+        case Check::IsTimer:
+        case Check::IsCounter:
+            use |= 3;
+            break;
+        default:
+            break;
+        }
+    }
+    return static_cast<OperandUse>(use);
 }
 
 } // namespace zok

@@ -4,15 +4,23 @@
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "instructions/MnemonicTable.h"
+#include "instructions/OperandRules.h"
 #include "instructions/Operation.h"
 #include "instructions/OperationFactory.h"
+#include "operands/OperandParser.h"
 
 namespace zok {
 
 // Chains are built with loops and a tail pointer: a network may hold millions of lines.
 
 void AwlParser::advance() {
-    current = scanner->next();
+    try {
+        current = scanner->next();
+    } catch (const CPUException&) {
+        mark = {scanner->start(), scanner->end()}; // the byte that fits no token
+        throw;
+    }
 }
 
 void AwlParser::expect(Token token, const char* error) {
@@ -20,7 +28,55 @@ void AwlParser::expect(Token token, const char* error) {
     if (current != token) fail(error);
 }
 
-void AwlParser::fail(const std::string& error) const {
+void AwlParser::markCurrent() {
+    // A line end or the input's end is where the missing token was expected.
+    if (current == Token::Newline || current == Token::EndOfInput)
+        mark = {scanner->start(), scanner->start()};
+    else
+        mark = {scanner->start(), scanner->end()};
+}
+
+void AwlParser::markOperation(const std::string& mnemonic,
+                              const std::optional<std::string> (&operands)[3],
+                              const TokenSpan (&spans)[4]) {
+    // Asked only after a failure, so it may build the operation again piece by piece. The
+    // order follows createOperation's: the operands' texts, the mnemonic, then the checks.
+    marked = true;
+    int given = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!operands[i]) break;
+        ++given;
+        try {
+            parseOperand(*cpu, *operands[i]);
+        } catch (const CPUException&) {
+            mark = {spans[i + 1].start, spans[i + 1].end};
+            return;
+        }
+    }
+    mark = {spans[0].start, spans[0].end};
+    const MnemonicRow* row = findMnemonic(mnemonic);
+    if (!row) return;
+    const int wanted = operandCountOf(row->rule);
+    if (given < wanted) {
+        mark = {spans[given].end, spans[given].end};
+        return;
+    }
+    if (given > wanted) {
+        mark = {spans[wanted + 1].start, spans[wanted + 1].end};
+        return;
+    }
+    try {
+        const auto arg = [&](int i) { return operands[i] ? operands[i]->c_str() : nullptr; };
+        const auto operation = createOperation(*cpu, mnemonic, arg(0), arg(1), arg(2));
+        const int at = failingOperand(*operation, row->rule, row->width);
+        if (at > 0) mark = {spans[at].start, spans[at].end};
+    } catch (const CPUException&) {
+    }
+}
+
+void AwlParser::fail(const std::string& error) {
+    if (!marked) markCurrent();
+    marked = false;
     throw CPUException(formatMessage("Parse-error(%d):%s", scanner->line(), error));
 }
 
@@ -97,11 +153,14 @@ std::unique_ptr<InstrNode> AwlParser::parseInstructions() {
     std::unique_ptr<InstrNode> first;
     std::unique_ptr<InstrNode>* tail = &first;
     bool anyAlone = false;
+    TokenSpan firstAlone;
     int count = 0;
     while (current == Token::Word) {
         auto node = std::make_unique<InstrNode>();
         node->line = scanner->line(); // the lookahead is the mnemonic
-        node->operation = parseInstruction();
+        TokenSpan mnemonicSpan;
+        node->operation = parseInstruction(mnemonicSpan);
+        if (!anyAlone && node->operation->standsAlone() != 0) firstAlone = mnemonicSpan;
         anyAlone = anyAlone || node->operation->standsAlone() != 0;
         ++count;
         *tail = std::move(node);
@@ -109,17 +168,24 @@ std::unique_ptr<InstrNode> AwlParser::parseInstructions() {
     }
     // Checked once the whole network has been read, so its syntax errors come first. Raised
     // without a line number: it concerns the network, not a line.
-    if (anyAlone && count > 1) raise("to many commands in the network");
+    if (anyAlone && count > 1) {
+        mark = {firstAlone.start, firstAlone.end};
+        raise("to many commands in the network");
+    }
     return first;
 }
 
-std::unique_ptr<Operation> AwlParser::parseInstruction() {
+std::unique_ptr<Operation> AwlParser::parseInstruction(TokenSpan& mnemonicSpan) {
     const std::string mnemonic = scanner->text();
     std::optional<std::string> operands[3];
+    TokenSpan spans[4];
+    spans[0] = {scanner->start(), scanner->end()};
+    mnemonicSpan = spans[0];
     advance();
-    for (auto& operand : operands) {
+    for (int i = 0; i < 3; ++i) {
         if (current != Token::Word) break;
-        operand = scanner->text();
+        operands[i] = scanner->text();
+        spans[i + 1] = {scanner->start(), scanner->end()};
         advance();
     }
     const auto arg = [](const std::optional<std::string>& text) {
@@ -131,6 +197,7 @@ std::unique_ptr<Operation> AwlParser::parseInstruction() {
             createOperation(*cpu, mnemonic, arg(operands[0]), arg(operands[1]), arg(operands[2]));
         operation->validate();
     } catch (const CPUException& error) {
+        markOperation(mnemonic, operands, spans);
         fail(error.message());
     }
     if (current != Token::Newline) fail("Newline expected");

@@ -11,9 +11,24 @@ AwlScanner::~AwlScanner() = default;
 Token AwlScanner::next() {
     // Past the end the generated scanner would ask the reader again; the end stays the end.
     if (lexer->lastToken == 0) return Token::EndOfInput;
-    const int code = lexer->yylex();
+    int code = 0;
+    try {
+        code = lexer->yylex();
+    } catch (...) {
+        start_ = lexer->matchStart;
+        end_ = lexer->offset;
+        throw;
+    }
     lexer->lastToken = code;
-    return static_cast<Token>(code);
+    const auto token = static_cast<Token>(code);
+    end_ = lexer->offset;
+    if (token == Token::Comment || token == Token::Title)
+        start_ = lexer->lineStart;
+    else if (token == Token::EndOfInput)
+        start_ = end_;
+    else
+        start_ = lexer->matchStart;
+    return token;
 }
 
 std::string AwlScanner::text() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -40,9 +41,15 @@ public:
     std::string text() const;
     // 1 plus the line feeds consumed so far, those of the token just returned included.
     int line() const;
+    // The byte range of the token just returned, or of the byte that fits no token when next
+    // raised; the end of the input for EndOfInput. Offsets count the bytes the reader gave.
+    std::size_t start() const noexcept { return start_; }
+    std::size_t end() const noexcept { return end_; }
 
 private:
     std::unique_ptr<MyyyLexer> lexer; // holds the reader
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
 };
 
 } // namespace zok

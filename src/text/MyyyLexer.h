@@ -4,6 +4,7 @@
 #include <FlexLexer.h>
 #endif
 
+#include <cstddef>
 #include <string>
 
 #include "text/AwlScanner.h"
@@ -22,6 +23,11 @@ public:
     int lastToken = -1; // none returned yet
     // A comment's or a title's text without its "//" or "TITLE=".
     std::string lineText;
+    // Byte offsets in the input: past the last match, the last match's start, and the start
+    // of the comment or title being gathered.
+    std::size_t offset = 0;
+    std::size_t matchStart = 0;
+    std::size_t lineStart = 0;
 
 protected:
     int LexerInput(char* buffer, int maxSize) override;

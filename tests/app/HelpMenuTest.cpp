@@ -22,7 +22,7 @@ TEST(HelpMenu, IsTheLastMenuWithTheTutorialFirstThenThePagesAndTheAboutBox) {
             (i.command == 0 ? std::string("-") : std::to_string(i.command) + " " + i.text) + "|";
     EXPECT_EQ(items, "154 &Erste Schritte\tStrg+0|150 &Befehlsübersicht\tStrg+1|151 &Anlage und "
                      "Belegung\tStrg+2|"
-                     "152 &zoksim-cli\tStrg+3|-|153 Über ZOK-&Simulator|");
+                     "152 &zoksim-cli\tStrg+3|155 &Editoren\tStrg+4|-|153 Über ZOK-&Simulator|");
 }
 
 TEST(HelpMenu, CommandsAndCtrlDigitsAskTheShellForThePage) {
@@ -33,10 +33,11 @@ TEST(HelpMenu, CommandsAndCtrlDigitsAskTheShellForThePage) {
     EXPECT_TRUE(logic.accelerator({'1', 0, true}));
     EXPECT_TRUE(logic.accelerator({'2', 0, true}));
     EXPECT_TRUE(logic.accelerator({'3', 0, true}));
+    EXPECT_TRUE(logic.accelerator({'4', 0, true}));
     EXPECT_FALSE(logic.accelerator({'1', 0, false})) << "a plain 1 stays the switch";
     logic.command(cmdAbout);
     EXPECT_EQ(shell.helpShown, (std::vector<int>{cmdHelpTutorial, cmdHelpInstructions, cmdHelpPlant,
-                                                 cmdHelpCli, cmdAbout}));
+                                                 cmdHelpCli, cmdHelpEditors, cmdAbout}));
     EXPECT_TRUE(logic.isEnabled(cmdHelpPlant));
 }
 
@@ -55,7 +56,7 @@ TEST(HelpMenu, EachPageIsTitledAsItsItemAndHasAFileOfItsOwn) {
         files.emplace_back(page->file);
     }
     EXPECT_EQ(files, (std::vector<std::string>{"tutorial.md", "instructions.md", "plant.md",
-                                               "zoksim-cli.md"}))
+                                               "zoksim-cli.md", "editors.md"}))
         << "every page of docs/, the tutorial first";
     EXPECT_FALSE(helpPage(cmdAbout));
     EXPECT_EQ(std::string(helpPageOfFile("tutorial.md")->title), "Erste Schritte");

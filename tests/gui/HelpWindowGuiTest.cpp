@@ -114,5 +114,15 @@ TEST_F(HelpWindowGuiTest, TheTutorialFirstAndLinksToSectionsWithBackAndForward) 
     EXPECT_EQ(help->windowTitle(), "Erste Schritte");
 }
 
+TEST_F(HelpWindowGuiTest, CtrlFourShowsTheEditorsPage) {
+    QTest::keyClick(&window.panel(), Qt::Key_4, Qt::ControlModifier);
+    QtHelpWindow* help = helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), "Editoren");
+    const QString text = help->browser().toPlainText();
+    EXPECT_TRUE(text.contains("zoksim-cli lsp")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("vim.lsp.start_client")) << "the page is rendered whole";
+}
+
 } // namespace
 } // namespace zok::test

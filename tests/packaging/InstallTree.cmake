@@ -26,7 +26,7 @@ endfunction()
 
 set(doc share/doc/zoksim)
 must_exist(bin/zoksim-cli share/man/man1/zoksim-cli.1.gz ${doc}/README.md
-  ${doc}/docs/instructions.md ${doc}/docs/plant.md ${doc}/docs/zoksim-cli.md
+  ${doc}/docs/instructions.md ${doc}/docs/plant.md ${doc}/docs/zoksim-cli.md ${doc}/docs/editors.md
   ${doc}/docs/tutorial.md ${doc}/docs/panel.png
   ${doc}/examples/lauflicht.awl ${doc}/examples/lauflicht.zok)
 

@@ -8,11 +8,17 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/LspServer.h"
 #include "cli/Script.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Ticks.h"
+#include "edit/CrossReference.h"
+#include "edit/Diagnostics.h"
+#include "edit/EditorQueries.h"
+#include "edit/ProgramDocument.h"
 #include "fieldbus/BusRandom.h"
 #include "operands/OperandParser.h"
 #include "sim/PanelInputs.h"
@@ -49,8 +55,26 @@ template <class F> void ignoringEngineErrors(F f) {
     }
 }
 
-// The bytes as a program file: load, then what `check`, `run` and `ladder` do with it.
+// The bytes as a program text in an editor: every question the editor tools answer, at a
+// few places of the text.
+inline void editInput(std::string_view text) {
+    const edit::ProgramDocument document{std::string(text)};
+    (void)edit::programDiagnostics(document);
+    (void)edit::crossReference(document);
+    (void)edit::documentOutline(document);
+    (void)edit::formattedText(document);
+    for (std::size_t offset : {std::size_t{0}, text.size() / 3, text.size() / 2, text.size()}) {
+        (void)edit::completionAt(document, offset);
+        (void)edit::hoverAt(document, offset);
+        (void)edit::definitionAt(document, offset);
+        (void)edit::referencesAt(document, offset);
+    }
+}
+
+// The bytes as a program file: load, then what `check`, `run` and `ladder` do with it, and
+// what the editor tools make of it.
 inline void loadProgramInput(const std::uint8_t* data, std::size_t size) {
+    editInput(std::string_view(reinterpret_cast<const char*>(data), size));
     repeatableStart();
     Simulation sim;
     try {
@@ -162,6 +186,23 @@ inline void scriptInput(const std::uint8_t* data, std::size_t size) {
     }
     std::fclose(sink);
     resetClockSettings();
+}
+
+// The bytes as what a client sends the language server: cut into messages, handled in
+// batches of three (so cancellations meet their requests), the answers thrown away.
+inline void lspInput(const std::uint8_t* data, std::size_t size) {
+    cli::LspServer server([](const std::string& body) { (void)body; });
+    cli::LspMessageReader reader;
+    reader.append(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::vector<std::string> batch;
+    while (auto body = reader.next()) {
+        batch.push_back(std::move(*body));
+        if (batch.size() == 3) {
+            server.handleBatch(batch);
+            batch.clear();
+        }
+    }
+    server.handleBatch(batch);
 }
 
 } // namespace zok::fuzz

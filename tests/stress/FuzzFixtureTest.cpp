@@ -45,7 +45,8 @@ TEST_P(FuzzFixtures, ReplayWithoutFault) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzFixtures,
                          ::testing::Values(FuzzTarget{"load_program", fuzz::loadProgramInput},
                                            FuzzTarget{"parse_operand", fuzz::parseOperandInput},
-                                           FuzzTarget{"script", fuzz::scriptInput}),
+                                           FuzzTarget{"script", fuzz::scriptInput},
+                                           FuzzTarget{"lsp", fuzz::lspInput}),
                          [](const auto& instance) { return std::string(instance.param.folder); });
 
 } // namespace
