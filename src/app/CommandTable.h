@@ -38,7 +38,7 @@ enum Command : int {
     cmdHelpCli = 152,
     cmdAbout = 153,
     cmdHelpTutorial = 154, // "Erste Schritte", the first page of the menu "Hilfe"
-    cmdHelpEditors = 155, // the page on using the language server from editors
+    cmdHelpEditors = 155,  // the page on using the language server from editors
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.
