@@ -64,6 +64,10 @@ TEST(CommandLine, HelpOnlyRightAfterTheCommandAndDashesAfterDoubleDash) {
         {"ladder p.awl --svg a.svg --svg b.svg", 2, "", "usage: zoksim-cli ladder"},
         {"grade -j2 s.zok p.awl", 0, "p.awl: passed (1 tests)", ""},
         {"grade -j x s.zok p.awl", 2, "", "-j takes a number of processes"},
+        // a flag takes no value, once
+        {"check --warnings p.awl", 0, "p.awl: OK", ""},
+        {"check p.awl --warnings --warnings", 2, "", "usage: zoksim-cli check"},
+        {"check -- --warnings", 1, "--warnings: File --warnings not found", ""},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.args);
