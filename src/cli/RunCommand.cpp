@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/Commands.h"
+#include "cli/FaultOptions.h"
 #include "cli/OutputFile.h"
 #include "cli/RunScenario.h"
 #include "cli/Script.h"
@@ -25,7 +26,8 @@ const char* const defaultScript = "pass 1000 step 1\n"
                                   "print AB0 AB1 plant.lamp0 plant.lamp1 plant.lamp2 plant.lamp3\n";
 
 const char* const runUsage =
-    "usage: zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n";
+    "usage: zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n"
+    "                      [--faults FILE [--exercise N]]\n";
 
 } // namespace
 
@@ -48,6 +50,7 @@ ScenarioResult runScenario(const Scenario& s) {
                                                  : s.script;
     Simulation sim;
     PanelInputs panel(sim.target());
+    sim.faults().replace(s.faults);
     try {
         sim.load(s.program);
     } catch (const CPUException& error) {
@@ -87,12 +90,14 @@ ScenarioResult runScenario(const Scenario& s) {
 
 int runCommand(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
-    std::string junit, vcd, csv;
+    std::string junit, vcd, csv, faults, exercise;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string* target = args[i] == "--junit" ? &junit
-                              : args[i] == "--vcd" ? &vcd
-                              : args[i] == "--csv" ? &csv
-                                                   : nullptr;
+        std::string* target = args[i] == "--junit"      ? &junit
+                              : args[i] == "--vcd"      ? &vcd
+                              : args[i] == "--csv"      ? &csv
+                              : args[i] == "--faults"   ? &faults
+                              : args[i] == "--exercise" ? &exercise
+                                                        : nullptr;
         if (target == nullptr && args[i].size() > 1 && args[i][0] == '-') {
             std::fputs(runUsage, stderr);
             return BadUsage;
@@ -113,6 +118,13 @@ int runCommand(const std::vector<std::string>& args) {
     }
 
     Scenario s;
+    if (!exercise.empty() || !faults.empty()) {
+        std::string problem;
+        if (!readScenarioFaults(faults, exercise, s.faults, problem)) {
+            std::fputs(("zoksim-cli: " + problem + "\n").c_str(), stderr);
+            return BadUsage;
+        }
+    }
     s.program = positional[0];
     s.out = stdout;
     s.err = stderr;

@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <istream>
 #include <string>
+#include <vector>
+
+#include "sim/FaultTable.h"
 
 namespace zok::cli {
 
@@ -14,6 +17,7 @@ struct Scenario {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     bool wantTrace = false;
+    std::vector<Fault> faults; // set before the program loads
 };
 
 struct ScenarioResult {
