@@ -16,6 +16,7 @@ constexpr std::array fileItems{
     MenuItem{cmdBusView, "&ASI-Status\tF1"},
     MenuItem{cmdCPUView, "&CPU-Status\tF4"},
     MenuItem{cmdVariableTable, "&Variablentabelle\tF11"},
+    MenuItem{cmdFaults, "Stö&rungen\tStrg+U"},
     MenuItem{0, nullptr},
     MenuItem{cmdQuit, "&Beenden"},
 };
@@ -40,6 +41,7 @@ constexpr std::array helpItems{
     MenuItem{cmdHelpInstructions, "&Befehlsübersicht\tStrg+1"},
     MenuItem{cmdHelpPlant, "&Anlage und Belegung\tStrg+2"},
     MenuItem{cmdHelpCli, "&zoksim-cli\tStrg+3"},
+    MenuItem{cmdHelpFaults, "&Störungen"},
     MenuItem{0, nullptr},
     MenuItem{cmdAbout, "Über ZOK-&Simulator"},
 };
@@ -73,6 +75,7 @@ constexpr std::array acceleratorTable{
     Accelerator{{0, 12}, cmdReset},
     Accelerator{{'R', 0, true}, cmdReload},
     Accelerator{{'E', 0, true}, cmdPowerFlow},
+    Accelerator{{'U', 0, true}, cmdFaults},
     Accelerator{{'1', 0, true}, cmdHelpInstructions},
     Accelerator{{'2', 0, true}, cmdHelpPlant},
     Accelerator{{'3', 0, true}, cmdHelpCli},
@@ -110,6 +113,8 @@ std::optional<HelpPage> helpPage(int command) {
         return HelpPage{"plant.md", "Anlage und Belegung"};
     case cmdHelpCli:
         return HelpPage{"zoksim-cli.md", "zoksim-cli"};
+    case cmdHelpFaults:
+        return HelpPage{"faults.md", "Störungen"};
     default:
         return std::nullopt;
     }

@@ -35,6 +35,8 @@ enum Command : int {
     cmdHelpPlant = 151,
     cmdHelpCli = 152,
     cmdAbout = 153,
+    cmdHelpFaults = 158,
+    cmdFaults = 190, // the window "Störungen"
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.

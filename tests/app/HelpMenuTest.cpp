@@ -21,7 +21,7 @@ TEST(HelpMenu, IsTheLastMenuWithThreePagesAndTheAboutBox) {
         items +=
             (i.command == 0 ? std::string("-") : std::to_string(i.command) + " " + i.text) + "|";
     EXPECT_EQ(items, "150 &Befehlsübersicht\tStrg+1|151 &Anlage und Belegung\tStrg+2|"
-                     "152 &zoksim-cli\tStrg+3|-|153 Über ZOK-&Simulator|");
+                     "152 &zoksim-cli\tStrg+3|158 &Störungen|-|153 Über ZOK-&Simulator|");
 }
 
 TEST(HelpMenu, CommandsAndCtrlDigitsAskTheShellForThePage) {
@@ -52,7 +52,7 @@ TEST(HelpMenu, EachPageIsTitledAsItsItemAndHasAFileOfItsOwn) {
         EXPECT_EQ(std::count(files.begin(), files.end(), page->file), 0) << page->file;
         files.emplace_back(page->file);
     }
-    EXPECT_EQ(files.size(), 3u);
+    EXPECT_EQ(files.size(), 4u);
     EXPECT_FALSE(helpPage(cmdAbout));
 }
 
