@@ -13,6 +13,7 @@
 
 namespace zok {
 
+class QtFaultWindow;
 class QtInfoWindow;
 class QtHelpWindow;
 class QtPanel;
@@ -45,6 +46,9 @@ public:
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
     void closeView(InfoWnd& view) override;
     void openVariableTable(std::unique_ptr<VariableTableView> view) override;
+    void openFaultWindow(FaultWindow& faults) override;
+    // The window "Störungen" once opened, or null.
+    QtFaultWindow* faultWindow() const;
     void setChecked(Control control, bool on) override;
     void quit() override;
     void showHelp(int command) override;
@@ -76,6 +80,7 @@ private:
     // Where the views closed for a reload stood, for the same views opened right after it.
     std::map<QString, QByteArray> reopenAt_;
     QPointer<QtVariableTableWindow> table_;
+    QPointer<QtFaultWindow> faults_;
 };
 
 QIcon appIcon();
