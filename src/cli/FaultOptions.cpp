@@ -1,11 +1,14 @@
 #include "cli/FaultOptions.h"
 
+#include <filesystem>
+
 #include "plant/Target.h"
 
 namespace zok::cli {
 
 bool readScenarioFaults(const std::string& file, const std::string& exercise,
-                        std::vector<Fault>& faults, std::string& problem) {
+                        const std::vector<std::string>& outputs, std::vector<Fault>& faults,
+                        std::string& problem) {
     if (file.empty()) {
         problem = "--exercise needs --faults FILE";
         return false;
@@ -24,6 +27,14 @@ bool readScenarioFaults(const std::string& file, const std::string& exercise,
             return false;
         }
         number = n;
+    }
+    // An instructor's exercise must not be lost to a report written over it.
+    for (const std::string& output : outputs) {
+        std::error_code ec;
+        if (!output.empty() && output != "-" && std::filesystem::equivalent(output, file, ec)) {
+            problem = "the output '" + output + "' would overwrite the fault file '" + file + "'";
+            return false;
+        }
     }
     // The plant as every run builds it: the file is checked against its signals and slaves.
     const Target plant;

@@ -8,8 +8,9 @@ namespace zok::cli {
 
 // `--faults FILE [--exercise N]`: the faults of exercise N (default 1) of the file, or false and
 // what is wrong (a bad number, an --exercise without a file, a file that cannot be read or is
-// not a fault file, with its line).
+// not a fault file, with its line, or one of the run's outputs that would overwrite it).
 bool readScenarioFaults(const std::string& file, const std::string& exercise,
-                        std::vector<Fault>& faults, std::string& problem);
+                        const std::vector<std::string>& outputs, std::vector<Fault>& faults,
+                        std::string& problem);
 
 } // namespace zok::cli

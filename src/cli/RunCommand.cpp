@@ -120,7 +120,7 @@ int runCommand(const std::vector<std::string>& args) {
     Scenario s;
     if (!exercise.empty() || !faults.empty()) {
         std::string problem;
-        if (!readScenarioFaults(faults, exercise, s.faults, problem)) {
+        if (!readScenarioFaults(faults, exercise, {junit, vcd, csv}, s.faults, problem)) {
             std::fputs(("zoksim-cli: " + problem + "\n").c_str(), stderr);
             return BadUsage;
         }
