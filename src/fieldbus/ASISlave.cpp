@@ -38,8 +38,13 @@ void ASISlave::describe(KOPDraw& d, int y) {
 
 int DigitalASI::exchange(int out) {
     taken = out & 15;
-    refreshOutputs();
-    return seenInputs();
+    if ((stuckInputs.mask | stuckOutputs.mask) != 0) [[unlikely]] {
+        refreshOutputs();
+        return seenInputs();
+    }
+    for (int i = 0; i < 4; ++i)
+        outputs[static_cast<std::size_t>(i)] = (out >> i) & 1;
+    return nibbleOf(inputs);
 }
 
 void DigitalASI::refreshOutputs() noexcept {

@@ -54,21 +54,30 @@ Target::Target()
 Target::~Target() = default;
 
 int Target::getInput(int byte, int bit) {
-    if (byte == 0 && bit >= 0 && bit < 8) return seenInput(bit);
-    if (byte == 1 && bit == 0) return seenInput(8);
+    // A fault costs the plain path one test of a mask that is 0 without faults.
+    if (byte == 0 && bit >= 0 && bit < 8) {
+        if (stuckInputs.mask == 0) [[likely]]
+            return localInputs[static_cast<std::size_t>(bit)];
+        return seenInput(bit);
+    }
+    if (byte == 1 && bit == 0) return stuckInputs.mask == 0 ? localInputs[8] : seenInput(8);
     return 0;
 }
 
+void Target::writeOutput(std::size_t k, int value) noexcept {
+    writtenOutputs[k] = value;
+    localOutputs[k] = value;
+    if (stuckOutputs.mask != 0) [[unlikely]] {
+        const int bit = static_cast<int>(k);
+        if ((stuckOutputs.mask >> bit) & 1) localOutputs[k] = (stuckOutputs.value >> bit) & 1;
+    }
+}
+
 void Target::setOutput(int byte, int bit, int value) {
-    int k = -1;
     if (byte == 0 && bit >= 0 && bit < 8)
-        k = bit;
+        writeOutput(static_cast<std::size_t>(bit), value);
     else if (byte == 1 && (bit == 0 || bit == 1))
-        k = 8 + bit;
-    if (k < 0) return;
-    const auto i = static_cast<std::size_t>(k);
-    writtenOutputs[i] = value;
-    localOutputs[i] = (stuckOutputs.mask >> k) & 1 ? (stuckOutputs.value >> k) & 1 : value;
+        writeOutput(8 + static_cast<std::size_t>(bit), value);
 }
 
 void Target::refreshOutputs() noexcept {

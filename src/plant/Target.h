@@ -59,6 +59,7 @@ public:
     }
     // Sets the outputs the actuators see from what the program wrote last.
     void refreshOutputs() noexcept;
+    void writeOutput(std::size_t k, int value) noexcept;
 
     enum class DriveFault { None, Blocked, Slow };
 
