@@ -380,9 +380,11 @@ std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
         if (d == nullptr)
             throw ScriptError{"the slave at bus " + where + " is not a digital slave: '" + text +
                               "'"};
-        // Inputs as the CPU gets them, outputs as the actuators get them (with their faults).
-        if (field == "inputs") return integer([d] { return d->seenInputs(); });
-        if (inBit) return integer([d, k = *inBit] { return (d->seenInputs() >> k) & 1; });
+        // Inputs as the CPU gets them, outputs as the actuators get them (with their faults);
+        // nothing comes from a slave that does not answer.
+        const auto seen = [d, &m] { return d->missing || m.powerFailed ? 0 : d->seenInputs(); };
+        if (field == "inputs") return integer(seen);
+        if (inBit) return integer([seen, k = *inBit] { return (seen() >> k) & 1; });
         if (outBit)
             return integer([d, k = *outBit] { return d->outputs[static_cast<std::size_t>(k)]; });
         return integer([d] { return DigitalASI::nibbleOf(d->outputs); });

@@ -109,11 +109,16 @@ TEST(FaultCli, AStuckEndSensorKeepsTheCarriageDrivingDown) {
 }
 
 TEST(FaultCli, AMissingSlaveShowsInTheBusViewAndNothingMoves) {
-    const CliResult r = runCli("run '" + carriage.string() + "' - --faults '" +
-                                   (examples / "stoerung_slave.stoer").string() + "'",
-                               {}, "pass 300 step 10\nprint M0.0 plant.position\nview asi\n");
+    const CliResult r =
+        runCli("run '" + carriage.string() + "' - --faults '" +
+                   (examples / "stoerung_slave.stoer").string() + "'",
+               {},
+               "einls 1\npass 300 step 10\nprint M0.0 plant.position asi.4.inputs asi.4.in0 "
+               "plant.einls asi.6.inputs\nview asi\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "M0.0=1 plant.position=0");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "M0.0=1 plant.position=0 asi.4.inputs=0 asi.4.in0=0 plant.einls=1 asi.6.inputs=4")
+        << "the CPU gets nothing from slave 4, and slave 6 goes on";
     EXPECT_NE(r.out.find("\nSlave 4: fehlt\nDigital IO-Slave\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nSlave 6:\n"), std::string::npos);
 }
