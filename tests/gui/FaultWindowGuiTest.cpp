@@ -30,8 +30,18 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    // The mark of Swt3 (E0.3): the red box inside the lever's right edge.
-    bool swt3Marked() { return pixel(grabPanel(), 345, 241) == markRed; }
+    // A mark's red box at its top-left corner (x, y); Swt3's sits inside the lever's right edge.
+    bool markedAt(int x, int y) { return pixel(grabPanel(), x + 1, y + 1) == markRed; }
+    bool swt3Marked() { return markedAt(344, 240); }
+    // The panel repaints at its next frame; a busy machine may take a while to get there.
+    bool markedSoon(int x, int y, bool want) {
+        QElapsedTimer waited;
+        waited.start();
+        while (markedAt(x, y) != want && waited.elapsed() < 2000)
+            QTest::qWait(10);
+        return markedAt(x, y);
+    }
+    bool swt3MarkedSoon(bool want) { return markedSoon(344, 240, want); }
 
     // Types the path into the file dialog that the next click opens, and accepts it.
     void answerFileDialog(const std::string& path) {
@@ -69,14 +79,12 @@ TEST_F(FaultWindowGuiTest, AFaultChosenInTheWindowMarksItsSignalOnThePanel) {
     ASSERT_NE(sim.faults().find({FaultSignal::LocalInput, 0, 3}), nullptr);
     EXPECT_EQ(child<QLabel>(faults, QStringLiteral("summary"))->text(),
               QStringLiteral("1 Störung aktiv"));
-    runFor(50);
-    EXPECT_TRUE(swt3Marked());
+    EXPECT_TRUE(swt3MarkedSoon(true));
     EXPECT_EQ(sim.target().localInputs[3], 0);
 
     auto* clear = child<QPushButton>(faults, QStringLiteral("clear plant.in3"));
     QTest::mouseClick(clear, Qt::LeftButton);
-    runFor(50);
-    EXPECT_FALSE(swt3Marked());
+    EXPECT_FALSE(swt3MarkedSoon(false));
     EXPECT_EQ(choice->currentIndex(), 0);
     EXPECT_TRUE(sim.faults().empty());
 }
@@ -92,8 +100,10 @@ TEST_F(FaultWindowGuiTest, AHiddenExerciseIsDiagnosedRightAndWrong) {
               QStringLiteral("1 Störung aktiv"));
     EXPECT_EQ(child<QLabel>(faults, QStringLiteral("exercise"))->text(), QStringLiteral("Übung 1"));
     EXPECT_FALSE(child<QTableWidget>(faults, QStringLiteral("rows"))->isVisible());
+    // Where the drawn fault's mark would stand: Swt3, or the bottom end of the axis.
+    const int markX = sensor ? 560 : 344, markY = sensor ? 300 : 240;
     runFor(50);
-    EXPECT_FALSE(swt3Marked()) << "hidden";
+    EXPECT_FALSE(markedAt(markX, markY)) << "hidden";
 
     auto* signal = child<QComboBox>(faults, QStringLiteral("diagnosisSignal"));
     auto* kind = child<QComboBox>(faults, QStringLiteral("diagnosisKind"));
@@ -125,6 +135,7 @@ TEST_F(FaultWindowGuiTest, AHiddenExerciseIsDiagnosedRightAndWrong) {
     auto* row = child<QComboBox>(
         faults, QString::fromStdString(sensor ? "choice asi.6.in1" : "choice plant.in3"));
     EXPECT_EQ(row->currentText(), sensor ? QStringLiteral("0") : QStringLiteral("1"));
+    EXPECT_TRUE(markedSoon(markX, markY, true)) << "resolved, the mark shows";
 }
 
 TEST_F(FaultWindowGuiTest, ABadFaultFileShowsItsLineInTheErrorBox) {
