@@ -17,6 +17,7 @@ constexpr std::array fileItems{
     MenuItem{cmdBusView, "&ASI-Status\tF1"},
     MenuItem{cmdCPUView, "&CPU-Status\tF4"},
     MenuItem{cmdVariableTable, "&Variablentabelle\tF11"},
+    MenuItem{cmdFaults, "Stö&rungen\tStrg+U"},
     MenuItem{0, nullptr},
     MenuItem{cmdQuit, "&Beenden"},
 };
@@ -43,6 +44,7 @@ constexpr std::array helpItems{
     MenuItem{cmdHelpPlant, "&Anlage und Belegung\tStrg+2"},
     MenuItem{cmdHelpCli, "&zoksim-cli\tStrg+3"},
     MenuItem{cmdHelpEditors, "&Editoren\tStrg+4"},
+    MenuItem{cmdHelpFaults, "&Störungen"},
     MenuItem{0, nullptr},
     MenuItem{cmdAbout, "Über ZOK-&Simulator"},
 };
@@ -77,6 +79,7 @@ constexpr std::array acceleratorTable{
     Accelerator{{'R', 0, true}, cmdReload},
     Accelerator{{'E', 0, true}, cmdPowerFlow},
     Accelerator{{'0', 0, true}, cmdHelpTutorial},
+    Accelerator{{'U', 0, true}, cmdFaults},
     Accelerator{{'1', 0, true}, cmdHelpInstructions},
     Accelerator{{'2', 0, true}, cmdHelpPlant},
     Accelerator{{'3', 0, true}, cmdHelpCli},
@@ -119,15 +122,17 @@ std::optional<HelpPage> helpPage(int command) {
         return HelpPage{"zoksim-cli.md", "zoksim-cli"};
     case cmdHelpEditors:
         return HelpPage{"editors.md", "Editoren"};
+    case cmdHelpFaults:
+        return HelpPage{"faults.md", "Störungen"};
     default:
         return std::nullopt;
     }
 }
 
 std::optional<HelpPage> helpPageOfFile(std::string_view file) {
-    for (int command :
-         {cmdHelpTutorial, cmdHelpInstructions, cmdHelpPlant, cmdHelpCli, cmdHelpEditors})
-        if (std::optional<HelpPage> page = helpPage(command); page && file == page->file)
+    // The pages are the items of the menu "Hilfe".
+    for (const MenuItem& item : helpItems)
+        if (std::optional<HelpPage> page = helpPage(item.command); page && file == page->file)
             return page;
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/ErrorBoxText.h"
+#include "app/FaultWindow.h"
 #include "app/LadderView.h"
 #include "app/VariableTableView.h"
 #include "core/CPU.h"
@@ -31,8 +32,9 @@ bool automaticClock() {
 
 MainWindow::MainWindow(Simulation& simulation, Shell& shell)
     : panel(simulation.target(), shell),
-      variables(std::make_unique<VariableTable>(simulation.cpu())), sim_(simulation),
-      shell_(shell) {
+      variables(std::make_unique<VariableTable>(simulation.cpu())),
+      faults(std::make_unique<FaultWindow>(simulation.faults(), simulation.target(), shell)),
+      sim_(simulation), shell_(shell) {
     sim_.timeScans = true;
 }
 
@@ -125,6 +127,7 @@ void MainWindow::execute(int id) {
     case cmdHelpPlant:
     case cmdHelpCli:
     case cmdHelpEditors:
+    case cmdHelpFaults:
     case cmdAbout:
         shell_.showHelp(id);
         break;
@@ -180,6 +183,9 @@ void MainWindow::execute(int id) {
     }
     case cmdPowerFlow:
         togglePowerFlow();
+        break;
+    case cmdFaults:
+        shell_.openFaultWindow(*faults);
         break;
     default:
         if (id >= cmdRecent1 && id <= cmdRecentLast)
@@ -376,6 +382,11 @@ StatusTexts MainWindow::statusTexts(std::int64_t nowMicros) {
                     sim_.lastScanNanos,
                     static_cast<int>(sim_.cpu().forces.entries().size())};
     return status_.texts(run, nowMicros);
+}
+
+void MainWindow::paint(Canvas& canvas) {
+    panel.paint(canvas);
+    faults->paintMarks(canvas);
 }
 
 void MainWindow::mouseDown(int x, int y) {

@@ -13,6 +13,7 @@
 
 namespace zok {
 
+class FaultWindow;
 class InfoDraw;
 class InfoWnd;
 class LadderView;
@@ -56,7 +57,7 @@ public:
     StatusTexts statusTexts(std::int64_t nowMicros);
 
     // The panel in the client area.
-    void paint(Canvas& canvas) { panel.paint(canvas); }
+    void paint(Canvas& canvas);
     void mouseDown(int x, int y);
     void typeChar(char c);
     void keyDown(PanelInputs::Key key);
@@ -76,6 +77,8 @@ public:
 
     // The rows of the Variablentabelle; they outlive its window.
     std::unique_ptr<VariableTable> variables;
+    // The window "Störungen"; it outlives its window, as a hidden exercise must.
+    std::unique_ptr<FaultWindow> faults;
     // The view option of "KOP": power flow, on until the user turns it off.
     bool powerFlowShown = true;
     // The content of the open view "KOP", or null.

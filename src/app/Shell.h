@@ -7,6 +7,7 @@
 
 namespace zok {
 
+class FaultWindow;
 class InfoWnd;
 class VariableTableView;
 
@@ -53,6 +54,8 @@ public:
     // Shows the window "Variablentabelle", which owns the view from now on. Without a window
     // of its own the view goes at once.
     virtual void openVariableTable(std::unique_ptr<VariableTableView> view) { (void)view; }
+    // Shows the window "Störungen" (or raises it); the logic stays the main window's.
+    virtual void openFaultWindow(FaultWindow& faults) { (void)faults; }
     // Sets a mark; the controls never change their marks themselves.
     virtual void setChecked(Control control, bool on) = 0;
     // Closes the main window, which ends the application.

@@ -8,6 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/FaultOptions.h"
 #include "cli/FileClashes.h"
 #include "cli/OutputFile.h"
 #include "cli/RunScenario.h"
@@ -27,7 +28,8 @@ const char* const defaultScript = "pass 1000 step 1\n"
                                   "print AB0 AB1 plant.lamp0 plant.lamp1 plant.lamp2 plant.lamp3\n";
 
 const char* const runUsage =
-    "usage: zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n";
+    "usage: zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n"
+    "                      [--faults FILE [--exercise N]]\n";
 
 } // namespace
 
@@ -50,6 +52,7 @@ ScenarioResult runScenario(const Scenario& s) {
                                                  : s.script;
     Simulation sim;
     PanelInputs panel(sim.target());
+    sim.faults().replace(s.faults);
     try {
         sim.load(s.program);
     } catch (const CPUException& error) {
@@ -86,8 +89,8 @@ ScenarioResult runScenario(const Scenario& s) {
 
 int runCommand(const std::vector<std::string>& args) {
     CommandLine line;
-    if (!parseCommandLine(args, {"--junit", "--vcd", "--csv"}, line) || line.operands.empty() ||
-        line.operands.size() > 2) {
+    if (!parseCommandLine(args, {"--junit", "--vcd", "--csv", "--faults", "--exercise"}, line) ||
+        line.operands.empty() || line.operands.size() > 2) {
         std::fputs(runUsage, stderr);
         return BadUsage;
     }
@@ -97,12 +100,15 @@ int runCommand(const std::vector<std::string>& args) {
         return value ? *value : std::string();
     };
     const std::string junit = option("--junit"), vcd = option("--vcd"), csv = option("--csv");
+    const std::string faults = option("--faults"), exercise = option("--exercise");
 
     // No output may land on an input: found before anything runs, nothing is written.
     FileClashes files;
     for (const std::string& input : positional)
         files.addInput(input);
+    if (!faults.empty()) files.addInput(faults);
     for (const auto& [name, path] : line.options) {
+        if (name == "--faults" || name == "--exercise") continue;
         const std::string refusal = files.addOutput(name, path);
         if (refusal.empty()) continue;
         std::fprintf(stderr, "zoksim-cli: %s\n", refusal.c_str());
@@ -110,6 +116,13 @@ int runCommand(const std::vector<std::string>& args) {
     }
 
     Scenario s;
+    if (!exercise.empty() || !faults.empty()) {
+        std::string problem;
+        if (!readScenarioFaults(faults, exercise, s.faults, problem)) {
+            std::fputs(("zoksim-cli: " + problem + "\n").c_str(), stderr);
+            return BadUsage;
+        }
+    }
     s.program = positional[0];
     s.out = stdout;
     s.err = stderr;

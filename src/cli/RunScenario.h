@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <istream>
 #include <string>
+#include <vector>
+
+#include "sim/FaultTable.h"
 
 #include "cli/Trace.h"
 
@@ -22,6 +25,7 @@ struct Scenario {
     // Where the trace goes (empty: not wanted); its rows are spooled as the run goes.
     std::string csvPath;
     std::string vcdPath;
+    std::vector<Fault> faults; // set before the program loads
 };
 
 struct ScenarioResult {

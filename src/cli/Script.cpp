@@ -254,6 +254,8 @@ void ScriptRunner::dispatch(const Words& words) {
         {"force", &ScriptRunner::force, "force ITEM VALUE"},
         {"unforce", &ScriptRunner::unforce, "unforce ITEM|all"},
         {"ladder", &ScriptRunner::ladder, "ladder FILE"},
+        {"fault", &ScriptRunner::fault, "fault SIGNAL VALUE|missing|blocked|slow"},
+        {"clear", &ScriptRunner::clearFault, "clear SIGNAL|all"},
     };
     for (const Command& c : commands) {
         if (words[0] != c.name) continue;

@@ -78,6 +78,8 @@ private:
     void force(const Words& w);
     void unforce(const Words& w);
     void ladder(const Words& w);
+    void fault(const Words& w);
+    void clearFault(const Words& w);
 
     // Raises unless the manual clock may go ms forward, times times; moves nothing.
     void checkClockAdvance(long long ms, long long times = 1);

@@ -337,8 +337,8 @@ std::unique_ptr<ScriptItem> plantItem(Simulation& sim, const std::string& text,
     if (name == "einls") return integer([&t] { return t.einLS; });
     if (name == "display") return real([&t] { return t.displayValue; });
     if (name == "speed") return real([&t] { return t.speedSetpoint; });
-    if (auto i = indexed(name, "in", 9))
-        return integer([&t, i = *i] { return t.localInputs[static_cast<std::size_t>(i)]; });
+    // What the CPU sees: a stuck input shows its fault.
+    if (auto i = indexed(name, "in", 9)) return integer([&t, i = *i] { return t.seenInput(i); });
     if (auto i = indexed(name, "out", 10))
         return integer([&t, i = *i] { return t.localOutputs[static_cast<std::size_t>(i)]; });
     if (auto i = indexed(name, "lamp", 4))
@@ -369,7 +369,9 @@ std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
     const auto address = indexed(name.substr(0, dot), "", SlaveTable::size);
     if (!address) return nullptr;
     const std::string_view field = name.substr(dot + 1);
-    const bool digitalField = field == "inputs" || field == "outputs";
+    const auto inBit = indexed(field, "in", 4);
+    const auto outBit = indexed(field, "out", 4);
+    const bool digitalField = field == "inputs" || field == "outputs" || inBit || outBit;
     const bool analogField = field == "value0" || field == "value1";
     if (!digitalField && !analogField) return nullptr;
     ASISlave* slave = m.slaves.at(*address);
@@ -380,14 +382,20 @@ std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
         if (d == nullptr)
             throw ScriptError{"the slave at bus " + where + " is not a digital slave: '" + text +
                               "'"};
-        if (field == "inputs") return integer([d] { return DigitalASI::nibbleOf(d->inputs); });
+        // Inputs as the CPU gets them, outputs as the actuators get them (with their faults);
+        // nothing comes from a slave that does not answer.
+        const auto seen = [d, &m] { return d->missing || m.powerFailed ? 0 : d->seenInputs(); };
+        if (field == "inputs") return integer(seen);
+        if (inBit) return integer([seen, k = *inBit] { return (seen() >> k) & 1; });
+        if (outBit)
+            return integer([d, k = *outBit] { return d->outputs[static_cast<std::size_t>(k)]; });
         return integer([d] { return DigitalASI::nibbleOf(d->outputs); });
     }
     auto* a = dynamic_cast<AnalogASI*>(slave);
     if (a == nullptr)
         throw ScriptError{"the slave at bus " + where + " is not an analog slave: '" + text + "'"};
-    if (field == "value0") return integer([a] { return a->value0; });
-    return integer([a] { return a->value1; });
+    if (field == "value0") return integer([a] { return a->channelValue(0); });
+    return integer([a] { return a->channelValue(1); });
 }
 
 } // namespace

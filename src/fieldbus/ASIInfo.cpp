@@ -19,15 +19,17 @@ int ASIInfo::height(KOPDraw& d) {
 void ASIInfo::draw(KOPDraw& d) {
     const int lh = d.lineHeight();
     char text[64];
-    d.text(0, 0, "Master:");
+    d.text(0, 0, master->powerFailed ? "Master: ASI-Spannung fehlt" : "Master:");
     std::snprintf(text, sizeof text, "Status: %s %s Bank:%d", master->ready ? "ready" : "not ready",
                   master->running ? "running" : "stop", master->bank);
     d.text(0, lh, text);
     for (int i = 1; i < SlaveTable::size; ++i) {
         const int y = linesPerSlave * i * lh;
-        std::snprintf(text, sizeof text, "Slave %d:", i);
+        ASISlave* slave = master->slaves.at(i);
+        std::snprintf(text, sizeof text,
+                      slave && slave->missing ? "Slave %d: fehlt" : "Slave %d:", i);
         d.text(0, y, text);
-        if (ASISlave* slave = master->slaves.at(i))
+        if (slave)
             slave->describe(d, y + lh);
         else
             d.text(0, y + lh, "Nicht vorhanden");

@@ -16,7 +16,7 @@ void SlaveTable::add(ASISlave* slave) {
 
 int SlaveTable::exchange(int address, int out) {
     ASISlave* slave = at(address);
-    return slave ? slave->exchange(out) : 0;
+    return slave && !slave->missing ? slave->exchange(out) : 0;
 }
 
 ASISlave* SlaveTable::at(int address) const noexcept {
@@ -71,6 +71,12 @@ int ASIMaster::getAnalogIn(int address) {
 void ASIMaster::busCycle() {
     if (running == 0) {
         ready = 0;
+        return;
+    }
+    if (powerFailed) {
+        // Without power no slave answers: nothing comes in, and the data is never valid.
+        ready = 0;
+        inputWords.fill(0);
         return;
     }
     const int p = phase;

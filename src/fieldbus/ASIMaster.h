@@ -65,6 +65,8 @@ public:
     std::array<std::uint16_t, wordCount> inputWords{};
     std::array<std::uint16_t, wordCount> outputWords{};
     SlaveTable slaves;
+    // A fault: the bus has no power.
+    bool powerFailed = false;
 
 private:
     bool wordAreaOpen(int address) const noexcept;

@@ -10,10 +10,10 @@ namespace zok {
 
 namespace {
 
-void flagsLine(KOPDraw& d, int y, const char* label, const std::array<int, 4>& flags) {
+void flagsLine(KOPDraw& d, int y, const char* label, int nibble) {
     char text[64];
-    std::snprintf(text, sizeof text, "%s D0:%d D1:%d D2:%d D3:%d", label, flags[0] != 0,
-                  flags[1] != 0, flags[2] != 0, flags[3] != 0);
+    std::snprintf(text, sizeof text, "%s D0:%d D1:%d D2:%d D3:%d", label, nibble & 1,
+                  (nibble >> 1) & 1, (nibble >> 2) & 1, (nibble >> 3) & 1);
     d.text(0, y, text);
 }
 
@@ -37,23 +37,40 @@ void ASISlave::describe(KOPDraw& d, int y) {
 }
 
 int DigitalASI::exchange(int out) {
+    taken = out & 15;
+    if ((stuckInputs.mask | stuckOutputs.mask) != 0) [[unlikely]] {
+        refreshOutputs();
+        return seenInputs();
+    }
     for (int i = 0; i < 4; ++i)
         outputs[static_cast<std::size_t>(i)] = (out >> i) & 1;
     return nibbleOf(inputs);
 }
 
+void DigitalASI::refreshOutputs() noexcept {
+    const int seen = stuckOutputs.apply(taken);
+    for (int i = 0; i < 4; ++i)
+        outputs[static_cast<std::size_t>(i)] = (seen >> i) & 1;
+}
+
+void DigitalASI::watchdog() {
+    taken = 0;
+    refreshOutputs();
+}
+
 void DigitalASI::describe(KOPDraw& d, int y) {
     const int lh = d.lineHeight();
     d.text(0, y, "Digital IO-Slave");
-    flagsLine(d, y + lh, "Eingänge:", inputs);
-    flagsLine(d, y + 2 * lh, "Ausgänge:", outputs);
+    // What the master gets and what the actuators get, so that a fault shows as it acts.
+    flagsLine(d, y + lh, "Eingänge:", seenInputs());
+    flagsLine(d, y + 2 * lh, "Ausgänge:", nibbleOf(outputs));
 }
 
 void AnalogASI::describe(KOPDraw& d, int y) {
     const int lh = d.lineHeight();
     d.text(0, y, kindName_);
-    channelLine(d, y + lh, 0, value0);
-    channelLine(d, y + 2 * lh, 1, value1);
+    channelLine(d, y + lh, 0, channelValue(0));
+    channelLine(d, y + 2 * lh, 1, channelValue(1));
 }
 
 int AnalogInASI::exchange(int out) {
@@ -66,7 +83,7 @@ int AnalogInASI::exchange(int out) {
             piece = 0;
         }
         if (state == 7) {
-            latched = channel == 1 ? value1 : value0;
+            latched = channelValue(channel);
             piece = channel;
             state = 4;
         } else if (state >= 1 && state <= 4) {
@@ -82,6 +99,11 @@ int AnalogInASI::exchange(int out) {
         }
     }
     return toggle * 8 + piece;
+}
+
+void AnalogOutASI::watchdog() {
+    value0 = 0;
+    value1 = 0;
 }
 
 int AnalogOutASI::exchange(int out) {

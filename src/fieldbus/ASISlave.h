@@ -6,6 +6,13 @@ namespace zok {
 
 class KOPDraw;
 
+// Bits held at a value by a fault, whatever drives them: a mask of the four and their values.
+struct StuckBits {
+    int mask = 0;
+    int value = 0;
+    int apply(int nibble) const noexcept { return (nibble & ~mask) | (value & mask); }
+};
+
 // A bus slave at one address 1..31. A nibble on the bus is an int 0..15.
 class ASISlave {
 public:
@@ -18,8 +25,13 @@ public:
     virtual int exchange(int out);
     // The slave's status lines at x = 0 from y on, one lineHeight apart.
     virtual void describe(KOPDraw& d, int y);
+    // No data has reached the slave for a while (it is cut off the bus, or the bus has no
+    // power): its watchdog switches its outputs off.
+    virtual void watchdog() {}
 
     int address;
+    // A fault: the slave does not answer; the master leaves it out of its exchange.
+    bool missing = false;
 };
 
 // Four inputs to the program (set by the plant) and four outputs from it.
@@ -29,6 +41,12 @@ public:
 
     int exchange(int out) override;
     void describe(KOPDraw& d, int y) override;
+    void watchdog() override;
+
+    // The input nibble the master gets: the plant's flags with their faults.
+    int seenInputs() const noexcept { return stuckInputs.apply(nibbleOf(inputs)); }
+    // Sets the outputs the actuators see from the nibble last taken from the master.
+    void refreshOutputs() noexcept;
 
     // Four flags as a nibble, D0 = bit 0.
     static int nibbleOf(const std::array<int, 4>& flags) noexcept {
@@ -38,8 +56,11 @@ public:
         return v;
     }
 
-    std::array<int, 4> inputs{};
-    std::array<int, 4> outputs{};
+    std::array<int, 4> inputs{};  // as the plant sets them
+    std::array<int, 4> outputs{}; // as the actuators see them
+    int taken = 0;                // the output nibble last taken from the master
+    StuckBits stuckInputs;
+    StuckBits stuckOutputs;
 };
 
 // What both analog kinds share: two channels moved over the bus in 3-bit pieces under a
@@ -48,8 +69,17 @@ class AnalogASI : public ASISlave {
 public:
     void describe(KOPDraw& d, int y) override;
 
+    // A channel as the far side sees it: the master for an input slave, the actuator for an
+    // output slave. A stuck channel gives its fault's value.
+    int channelValue(int c) const noexcept {
+        if (stuck[static_cast<unsigned>(c & 1)]) return stuckValue[static_cast<unsigned>(c & 1)];
+        return c == 1 ? value1 : value0;
+    }
+
     int value0 = 0;
     int value1 = 0;
+    std::array<bool, 2> stuck{};
+    std::array<int, 2> stuckValue{};
     int channel = 0;
     int state = 7;
     int toggle = 1; // toggle bit expected from the master next
@@ -79,6 +109,7 @@ public:
     explicit AnalogOutASI(int busAddress) : AnalogASI(busAddress, "Analog Ausgabe Slave") {}
 
     int exchange(int out) override;
+    void watchdog() override;
 
     static constexpr std::uint32_t holdTicks = 5000;
 

@@ -54,16 +54,38 @@ Target::Target()
 Target::~Target() = default;
 
 int Target::getInput(int byte, int bit) {
-    if (byte == 0 && bit >= 0 && bit < 8) return localInputs[static_cast<std::size_t>(bit)];
-    if (byte == 1 && bit == 0) return localInputs[8];
+    // A fault costs the plain path one test of a mask that is 0 without faults.
+    if (byte == 0 && bit >= 0 && bit < 8) {
+        if (stuckInputs.mask == 0) [[likely]]
+            return localInputs[static_cast<std::size_t>(bit)];
+        return seenInput(bit);
+    }
+    if (byte == 1 && bit == 0) return stuckInputs.mask == 0 ? localInputs[8] : seenInput(8);
     return 0;
+}
+
+void Target::writeOutput(std::size_t k, int value) noexcept {
+    writtenOutputs[k] = value;
+    localOutputs[k] = value;
+    if (stuckOutputs.mask != 0) [[unlikely]] {
+        const int bit = static_cast<int>(k);
+        if ((stuckOutputs.mask >> bit) & 1) localOutputs[k] = (stuckOutputs.value >> bit) & 1;
+    }
 }
 
 void Target::setOutput(int byte, int bit, int value) {
     if (byte == 0 && bit >= 0 && bit < 8)
-        localOutputs[static_cast<std::size_t>(bit)] = value;
+        writeOutput(static_cast<std::size_t>(bit), value);
     else if (byte == 1 && (bit == 0 || bit == 1))
-        localOutputs[8 + static_cast<std::size_t>(bit)] = value;
+        writeOutput(8 + static_cast<std::size_t>(bit), value);
+}
+
+void Target::refreshOutputs() noexcept {
+    for (int k = 0; k < static_cast<int>(localOutputs.size()); ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        localOutputs[i] =
+            (stuckOutputs.mask >> k) & 1 ? (stuckOutputs.value >> k) & 1 : writtenOutputs[i];
+    }
 }
 
 void Target::move(std::uint32_t elapsed, float speed) {
@@ -80,14 +102,23 @@ void Target::update() {
 
     master->busCycle();
 
-    displayValue = std::max(static_cast<float>(analogOut2->value0) * outputScale, 0.0f);
-    speedSetpoint = std::max(static_cast<float>(analogOut2->value1) * outputScale, 0.0f);
+    displayValue = std::max(static_cast<float>(analogOut2->channelValue(0)) * outputScale, 0.0f);
+    speedSetpoint = std::max(static_cast<float>(analogOut2->channelValue(1)) * outputScale, 0.0f);
 
     const auto& drive = digital4->outputs;
-    if (drive[2] != 0)
+    if (driveFault != DriveFault::None) {
+        // A blocked drive holds the carriage; a slow one runs at half its speed.
+        if (driveFault == DriveFault::Slow) {
+            if (drive[2] != 0)
+                move(elapsed, drive[3] != 0 ? driveSpeed / 2 : -driveSpeed / 2);
+            else if (speedSetpoint > minimumSetpoint)
+                move(elapsed, drive[3] != 0 ? speedSetpoint / 2 : -speedSetpoint / 2);
+        }
+    } else if (drive[2] != 0) {
         move(elapsed, drive[3] != 0 ? driveSpeed : -driveSpeed);
-    else if (speedSetpoint > minimumSetpoint)
+    } else if (speedSetpoint > minimumSetpoint) {
         move(elapsed, drive[3] != 0 ? speedSetpoint : -speedSetpoint);
+    }
 
     digital6->inputs[1] = position > bottomEndAbove;
     digital6->inputs[2] = position < topEndBelow;
@@ -110,7 +141,8 @@ void Target::update() {
 
     const auto& cylinder = digital7->outputs;
     int extension = 0;
-    const int travel = static_cast<int>(elapsed) * strokePerTick;
+    // A blocked cylinder keeps its rod where it is, though its valve is open.
+    const int travel = cylinderBlocked ? 0 : static_cast<int>(elapsed) * strokePerTick;
     if (cylinder[3] != 0 && cylinder[2] == 0) {
         stroke -= travel;
     } else if (cylinder[2] != 0 && cylinder[3] == 0) {

@@ -52,8 +52,26 @@ public:
     void setArea(int m);              // 0 "aus", 1..3 "Bereich 1".."Bereich 3"
     void toggleWorkpiece(int bit);    // 0..4
 
-    std::array<int, 9> localInputs{};
-    std::array<int, 10> localOutputs{};
+    // A local input K (E0.0..E0.7, E1.0) as the CPU sees it: the plant's signal or its fault.
+    int seenInput(int k) const noexcept {
+        if ((stuckInputs.mask >> k) & 1) return (stuckInputs.value >> k) & 1;
+        return localInputs[static_cast<std::size_t>(k)];
+    }
+    // Sets the outputs the actuators see from what the program wrote last.
+    void refreshOutputs() noexcept;
+    void writeOutput(std::size_t k, int value) noexcept;
+
+    enum class DriveFault { None, Blocked, Slow };
+
+    std::array<int, 9> localInputs{};   // as the plant and the panel set them
+    std::array<int, 10> localOutputs{}; // as the actuators (lamps, LEDs, ejector) see them
+    std::array<int, 10> writtenOutputs{};
+    // Faults, set by the fault table: local inputs (bit K = input K) held for the CPU, local
+    // outputs held for the actuators, and the mechanics.
+    StuckBits stuckInputs;
+    StuckBits stuckOutputs;
+    DriveFault driveFault = DriveFault::None;
+    bool cylinderBlocked = false;
     std::array<int, 4> buttons{};
     std::unique_ptr<ASIMaster> master;
     std::unique_ptr<DigitalASI> digital1;

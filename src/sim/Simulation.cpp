@@ -9,7 +9,8 @@
 
 namespace zok {
 
-Simulation::Simulation() : target_(std::make_unique<Target>()), cpu_(std::make_unique<CPU>()) {
+Simulation::Simulation()
+    : target_(std::make_unique<Target>()), cpu_(std::make_unique<CPU>()), faults_(*target_) {
     cpu_->io = target_->master.get();
 }
 

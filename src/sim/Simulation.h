@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "sim/FaultTable.h"
+
 namespace zok {
 
 class ASIMaster;
@@ -22,6 +24,8 @@ public:
     CPU& cpu() noexcept { return *cpu_; }
     Target& target() noexcept { return *target_; }
     ASIMaster& master() noexcept;
+    // The user's faults: they outlast Reset and loading a program.
+    FaultTable& faults() noexcept { return faults_; }
 
     // Parses the file into the CPU, then resets the CPU. Raises CPUException; a failed parse
     // leaves the previous program installed. Views and the run flag are the caller's.
@@ -45,6 +49,7 @@ private:
     // Declared before the CPU so that the CPU, which points at the master, goes first.
     std::unique_ptr<Target> target_;
     std::unique_ptr<CPU> cpu_;
+    FaultTable faults_;
 };
 
 } // namespace zok

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/Canvas.h"
+#include "app/FaultWindow.h"
 #include "app/Shell.h"
 #include "app/SpriteSheet.h"
 #include "app/VariableTableView.h"
@@ -68,6 +69,7 @@ public:
     void watchProgram(const std::string& path) override { watched = path; }
     void storeSettings() override { ++stores; }
     void showHelp(int command) override { helpShown.push_back(command); }
+    void openFaultWindow(FaultWindow& window) override { faultWindow = &window; }
 
     InfoWnd* view(const std::string& title) {
         for (View& v : views)
@@ -89,6 +91,7 @@ public:
     std::vector<View> views;
     std::unique_ptr<VariableTableView> table;
     std::vector<std::pair<Control, bool>> checks;
+    FaultWindow* faultWindow = nullptr;
     // Set, the views open at places; each view window stands at places[view].
     std::optional<Desktop> screen;
     std::map<const InfoWnd*, ViewPlace> places;

@@ -22,7 +22,8 @@ TEST(HelpMenu, IsTheLastMenuWithTheTutorialFirstThenThePagesAndTheAboutBox) {
             (i.command == 0 ? std::string("-") : std::to_string(i.command) + " " + i.text) + "|";
     EXPECT_EQ(items, "154 &Erste Schritte\tStrg+0|150 &Befehlsübersicht\tStrg+1|151 &Anlage und "
                      "Belegung\tStrg+2|"
-                     "152 &zoksim-cli\tStrg+3|155 &Editoren\tStrg+4|-|153 Über ZOK-&Simulator|");
+                     "152 &zoksim-cli\tStrg+3|155 &Editoren\tStrg+4|158 &Störungen|-|"
+                     "153 Über ZOK-&Simulator|");
 }
 
 TEST(HelpMenu, CommandsAndCtrlDigitsAskTheShellForThePage) {
@@ -56,7 +57,7 @@ TEST(HelpMenu, EachPageIsTitledAsItsItemAndHasAFileOfItsOwn) {
         files.emplace_back(page->file);
     }
     EXPECT_EQ(files, (std::vector<std::string>{"tutorial.md", "instructions.md", "plant.md",
-                                               "zoksim-cli.md", "editors.md"}))
+                                               "zoksim-cli.md", "editors.md", "faults.md"}))
         << "every page of docs/, the tutorial first";
     EXPECT_FALSE(helpPage(cmdAbout));
     EXPECT_EQ(std::string(helpPageOfFile("tutorial.md")->title), "Erste Schritte");

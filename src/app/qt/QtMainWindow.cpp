@@ -14,6 +14,7 @@
 #include "app/SpriteSheet.h"
 #include "app/qt/AppSettings.h"
 #include "app/qt/QtCanvas.h"
+#include "app/qt/QtFaultWindow.h"
 #include "app/qt/QtHelpWindow.h"
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtPanel.h"
@@ -103,6 +104,7 @@ QtMainWindow::~QtMainWindow() {
         delete w.data();
     delete help_.data();
     delete table_.data();
+    delete faults_.data();
 }
 
 void QtMainWindow::buildMenus() {
@@ -312,6 +314,20 @@ void QtMainWindow::openVariableTable(std::unique_ptr<VariableTableView> view) {
         table_->resize(at.width, at.height);
     }
     table_->show();
+}
+
+void QtMainWindow::openFaultWindow(FaultWindow& faults) {
+    if (!faults_)
+        faults_ = new QtFaultWindow(
+            faults, [this] { invalidate(); }, windowIcon());
+    faults_->refresh();
+    faults_->show();
+    faults_->raise();
+    faults_->activateWindow();
+}
+
+QtFaultWindow* QtMainWindow::faultWindow() const {
+    return faults_.data();
 }
 
 QtVariableTableWindow* QtMainWindow::variableTableWindow() const {

@@ -12,6 +12,7 @@
 
 namespace zok {
 
+class QtFaultWindow;
 class QtInfoWindow;
 class QtHelpWindow;
 class QtPanel;
@@ -50,6 +51,9 @@ public:
     std::optional<ViewPlace> viewPlace(const InfoWnd& view) override;
     void closeView(InfoWnd& view) override;
     void openVariableTable(std::unique_ptr<VariableTableView> view) override;
+    void openFaultWindow(FaultWindow& faults) override;
+    // The window "Störungen" once opened, or null.
+    QtFaultWindow* faultWindow() const;
     void setChecked(Control control, bool on) override;
     void quit() override;
     void showHelp(int command) override;
@@ -80,6 +84,7 @@ private:
     QPointer<QtHelpWindow> help_;
     ProgramWatch watch_;
     QPointer<QtVariableTableWindow> table_;
+    QPointer<QtFaultWindow> faults_;
 };
 
 QIcon appIcon();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/FaultWindow.h"
 #include "app/qt/GermanDialogs.h"
 #include "app/qt/QtMainWindow.h"
 #include "app/qt/QtText.h"
@@ -18,7 +19,7 @@ const char* const usage =
     "    zoksim - simulator of a small PLC and the machine it drives\n"
     "\n"
     "SYNOPSIS\n"
-    "    zoksim [PROGRAM.awl]\n"
+    "    zoksim [PROGRAM.awl] [--faults FILE [--verdeckt] [--exercise N]]\n"
     "    zoksim --help | --version\n"
     "\n"
     "DESCRIPTION\n"
@@ -28,8 +29,12 @@ const char* const usage =
     "    and its I/O map, and the zoksim-cli reference.\n"
     "\n"
     "OPTIONS\n"
-    "    --help     show this text\n"
-    "    --version  show the version\n"
+    "    --help          show this text\n"
+    "    --version       show the version\n"
+    "    --faults FILE   set the faults of a fault file (*.stoer), as the window\n"
+    "                    \"Störungen\" loads it\n"
+    "    --verdeckt      hidden: a troubleshooting exercise, diagnosed in that window\n"
+    "    --exercise N    the exercise number of a file that draws its faults (default 1)\n"
     "\n"
     "EXIT STATUS\n"
     "    0 the window was closed; 1 no display could be opened; 2 bad command line.\n";
@@ -86,7 +91,25 @@ int main(int argc, char** argv) {
 
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith(QLatin1Char('-')))) {
+    QStringList programs;
+    QString faults, exercise;
+    bool hidden = false;
+    bool bad = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--verdeckt")) {
+            hidden = true;
+        } else if (a == QLatin1String("--faults") || a == QLatin1String("--exercise")) {
+            QString& value = a == QLatin1String("--faults") ? faults : exercise;
+            if (i + 1 == args.size() || !value.isEmpty()) bad = true;
+            if (i + 1 < args.size()) value = args[++i];
+        } else if (a.startsWith(QLatin1Char('-'))) {
+            bad = true;
+        } else {
+            programs << a;
+        }
+    }
+    if (bad || programs.size() > 1 || ((hidden || !exercise.isEmpty()) && faults.isEmpty())) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -96,8 +119,20 @@ int main(int argc, char** argv) {
     zok::Simulation simulation;
     zok::QtMainWindow window(simulation);
     window.show();
-    if (args.size() == 1) {
-        std::string path = zok::toLocalPath(args[0]);
+    if (!faults.isEmpty()) {
+        const std::string path = zok::toLocalPath(faults);
+        const std::string number = zok::toUtf8(exercise);
+        // Before the program, so that its first scan already meets them; a bad file or
+        // number shows in the error box.
+        QTimer::singleShot(0, &window, [&window, path, number, hidden] {
+            zok::FaultWindow& f = *window.logic().faults;
+            if (!number.empty() && !f.setExercise(number)) return;
+            if (f.load(path, hidden)) window.logic().command(zok::cmdFaults);
+            window.invalidate();
+        });
+    }
+    if (programs.size() == 1) {
+        std::string path = zok::toLocalPath(programs[0]);
         // Once the window shows, so that a load error has its window behind the box.
         QTimer::singleShot(0, &window, [&window, path] { window.logic().loadProgram(path); });
     }
