@@ -169,7 +169,8 @@ TEST(FaultCli, ABadFaultFileIsABadCommandLineAndNothingRuns) {
         {"--faults unknown.stoer --exercise 0", "--exercise takes a number 1..999999, not '0'"},
         {"--exercise 2", "--exercise needs --faults FILE"},
         {"--faults", "usage: zoksim-cli run"},
-        {"--faults range.stoer --junit ./range.stoer", "refusing to write --junit over the input 'range.stoer'"},
+        {"--faults range.stoer --junit ./range.stoer",
+         "refusing to write --junit over the input 'range.stoer'"},
     };
     for (const auto& c : cases) {
         const CliResult r = runScript(program, "print A0.0\n", dir.path(), c.options);
