@@ -33,7 +33,7 @@ public:
     virtual void closeView(InfoWnd& view) = 0;
     // Shows the window "Variablentabelle", which owns the view from now on. Without a window
     // of its own the view goes at once.
-    virtual void openVariableTable(std::unique_ptr<VariableTableView> view) { (void)view; }
+    virtual void openVariableTable(std::unique_ptr<VariableTableView> view);
     // Sets a mark; the controls never change their marks themselves.
     virtual void setChecked(Control control, bool on) = 0;
     // Closes the main window, which ends the application.
