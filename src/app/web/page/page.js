@@ -1,0 +1,479 @@
+// The page around the simulator: it draws what the program asks for, and hands the user's
+// mouse, keys, files and menu choices to it. Behaviour lives in the program (zoksim.wasm);
+// this file only translates.
+"use strict";
+
+const storage = {
+  get(key) { try { return localStorage.getItem(key); } catch (e) { return null; } },
+  set(key, value) { try { localStorage.setItem(key, value); } catch (e) { /* full or off */ } },
+};
+
+const hex = (c) => "#" + (c >>> 0).toString(16).padStart(6, "0");
+const dpr = () => window.devicePixelRatio || 1;
+const programFolder = "/programme";
+
+// A canvas whose backing store follows the pixel ratio, drawn in CSS pixels.
+function sharpCanvas(canvas, width, height) {
+  const ratio = dpr();
+  canvas.width = Math.round(width * ratio);
+  canvas.height = Math.round(height * ratio);
+  canvas.style.width = width + "px";
+  canvas.style.height = height + "px";
+  const ctx = canvas.getContext("2d");
+  return { ctx, ratio };
+}
+
+const ZokPage = {
+  panel: null,
+  views: new Map(),
+  view: null,
+
+  panelBegin(window) {
+    const canvas = document.getElementById("panelCanvas");
+    if (!this.panel || this.panel.ratio !== dpr()) this.panel = sharpCanvas(canvas, 744, 524);
+    const ctx = this.panel.ctx;
+    ctx.setTransform(this.panel.ratio, 0, 0, this.panel.ratio, 0, 0);
+    ctx.fillStyle = hex(window);
+    ctx.fillRect(0, 0, 744, 524);
+    ctx.font = "12px sans-serif";
+    ctx.textBaseline = "top";
+    this.ctx = ctx;
+  },
+  text(x, y, s, background, ink) {
+    const ctx = this.ctx;
+    if (background >= 0) {
+      ctx.fillStyle = hex(background);
+      ctx.fillRect(x, y, ctx.measureText(s).width, 15);
+    }
+    ctx.fillStyle = hex(ink);
+    ctx.fillText(s, x, y + 1);
+  },
+  // A sprite cell drawn in its sheet coordinates, mapped onto its place.
+  spriteBegin(sx, sy, sw, sh, dx, dy, dw, dh) {
+    const ctx = this.ctx;
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(dx, dy, dw, dh);
+    ctx.clip();
+    ctx.translate(dx, dy);
+    ctx.scale(dw / sw, dh / sh);
+    ctx.translate(-sx, -sy);
+  },
+  spriteEnd() { this.ctx.restore(); },
+  fill(x, y, w, h, c) { this.ctx.fillStyle = hex(c); this.ctx.fillRect(x, y, w, h); },
+  disc(cx, cy, r, c) {
+    const ctx = this.ctx;
+    ctx.fillStyle = hex(c);
+    ctx.beginPath();
+    ctx.arc(cx, cy, r, 0, 2 * Math.PI);
+    ctx.fill();
+  },
+  line(x1, y1, x2, y2, w, c) {
+    const ctx = this.ctx;
+    ctx.strokeStyle = hex(c);
+    ctx.lineWidth = w;
+    ctx.lineCap = "round";
+    ctx.beginPath();
+    ctx.moveTo(x1, y1);
+    ctx.lineTo(x2, y2);
+    ctx.stroke();
+  },
+  triangle(x1, y1, x2, y2, x3, y3, c) {
+    const ctx = this.ctx;
+    ctx.fillStyle = hex(c);
+    ctx.beginPath();
+    ctx.moveTo(x1, y1);
+    ctx.lineTo(x2, y2);
+    ctx.lineTo(x3, y3);
+    ctx.closePath();
+    ctx.fill();
+  },
+
+  showError(text) {
+    const box = document.getElementById("errorBox");
+    document.getElementById("errorText").textContent = text;
+    if (!box.open) box.showModal();
+  },
+  pickProgram() { document.getElementById("programFile").click(); },
+  setChecked(kind, index, on) {
+    const input = document.querySelector(`#controls input[data-kind="${kind}"][data-index="${index}"]`);
+    if (input) input.checked = !!on;
+  },
+  storeSettings(recent, reloadOnSave) {
+    storage.set("zok.recent", recent);
+    storage.set("zok.reloadOnSave", String(reloadOnSave));
+  },
+  showHelp(file, title) {
+    if (file) {
+      window.open("docs/" + file, "_blank", "noopener");
+      return;
+    }
+    document.getElementById("aboutTitle").textContent = title;
+    document.getElementById("aboutText").textContent =
+      "ZOK-Simulator im Browser. Die Hilfeseiten liegen unter docs/.";
+    document.getElementById("aboutBox").showModal();
+  },
+  status(texts) {
+    const bar = document.getElementById("statusbar");
+    bar.replaceChildren(...texts.split("\t").map((t) => {
+      const span = document.createElement("span");
+      span.textContent = t;
+      return span;
+    }));
+  },
+
+  openView(id, title, width, height) {
+    const box = document.createElement("div");
+    box.className = "view";
+    box.style.left = 760 + 24 * (this.views.size % 4) + "px";
+    box.style.top = 24 + 24 * (this.views.size % 4) + "px";
+    const bar = document.createElement("div");
+    bar.className = "bar";
+    bar.textContent = title;
+    const close = document.createElement("button");
+    close.textContent = "×";
+    close.title = "Schließen";
+    close.addEventListener("click", () => Module._zok_view_close(id));
+    bar.appendChild(close);
+    const canvas = document.createElement("canvas");
+    canvas.tabIndex = 0;
+    box.append(bar, canvas);
+    document.getElementById("views").appendChild(box);
+    movable(box, bar);
+    const surface = sharpCanvas(canvas, width, height);
+    canvas.addEventListener("wheel", (e) => {
+      e.preventDefault();
+      const axis = e.shiftKey || Math.abs(e.deltaX) > Math.abs(e.deltaY) ? 0 : 1;
+      const delta = axis === 0 ? e.deltaX || e.deltaY : e.deltaY;
+      for (let i = 0; i < 3; ++i) Module._zok_view_scroll(id, axis, delta > 0 ? 1 : 0);
+    }, { passive: false });
+    canvas.addEventListener("keydown", (e) => {
+      const key = viewKeys[e.key];
+      if (key === undefined) return;
+      e.preventDefault();
+      e.stopPropagation();
+      Module._zok_view_key(id, key);
+    });
+    this.views.set(id, { box, surface, width, height });
+  },
+  closeView(id) {
+    const v = this.views.get(id);
+    if (v) v.box.remove();
+    this.views.delete(id);
+  },
+  viewBegin(id, originX, originY) {
+    const v = this.views.get(id);
+    const ctx = v.surface.ctx;
+    ctx.setTransform(v.surface.ratio, 0, 0, v.surface.ratio, 0, 0);
+    ctx.fillStyle = "#fff";
+    ctx.fillRect(0, 0, v.width, v.height);
+    ctx.translate(originX, originY);
+    ctx.font = "13px monospace";
+    ctx.textBaseline = "top";
+    ctx.strokeStyle = "#000";
+    ctx.fillStyle = "#000";
+    ctx.lineWidth = 1;
+    this.view = ctx;
+  },
+  viewLine(x1, y1, x2, y2) {
+    const ctx = this.view;
+    const odd = ctx.lineWidth % 2 ? 0.5 : 0; // a one-pixel line on a pixel, not between two
+    ctx.beginPath();
+    ctx.moveTo(x1 + odd, y1 + odd);
+    ctx.lineTo(x2 + odd, y2 + odd);
+    ctx.stroke();
+  },
+  viewText(x, y, s) { this.view.fillText(s, x, y + 1); },
+  viewPen(r, g, b, width) {
+    this.view.strokeStyle = `rgb(${r},${g},${b})`;
+    this.view.lineWidth = width;
+  },
+};
+
+// ViewKey's order.
+const viewKeys = { PageUp: 0, PageDown: 1, End: 2, Home: 3, ArrowUp: 4, ArrowDown: 5, ArrowLeft: 6, ArrowRight: 7 };
+// PanelInputs::Key's order.
+const panelKeys = { PageUp: 0, PageDown: 1, ArrowLeft: 2, ArrowUp: 3, ArrowRight: 4, ArrowDown: 5 };
+
+function movable(box, handle) {
+  handle.addEventListener("pointerdown", (e) => {
+    if (e.target !== handle) return;
+    const startX = e.clientX - box.offsetLeft, startY = e.clientY - box.offsetTop;
+    document.body.classList.add("dragging");
+    const move = (m) => {
+      box.style.left = Math.max(0, m.clientX - startX) + "px";
+      box.style.top = Math.max(0, m.clientY - startY) + "px";
+    };
+    const up = () => {
+      document.body.classList.remove("dragging");
+      removeEventListener("pointermove", move);
+      removeEventListener("pointerup", up);
+    };
+    addEventListener("pointermove", move);
+    addEventListener("pointerup", up);
+  });
+}
+
+// A file the user gave the page: into the program's file system, kept for the next visit,
+// then loaded as "Laden" loads it.
+function loadBytes(name, bytes) {
+  const FS = Module.FS;
+  try { FS.mkdir(programFolder); } catch (e) { /* there already */ }
+  const path = programFolder + "/" + name.replace(/[\/\\]/g, "_");
+  FS.writeFile(path, bytes);
+  let kept = "";
+  for (let i = 0; i < bytes.length; i += 8192)
+    kept += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+  storage.set("zok.lastProgram", JSON.stringify({ name, bytes: btoa(kept) }));
+  Module.ccall("zok_load", "number", ["string"], [path]);
+  document.getElementById("panelCanvas").focus();
+}
+
+async function loadFile(file) {
+  loadBytes(file.name, new Uint8Array(await file.arrayBuffer()));
+}
+
+async function loadExample(name) {
+  const reply = await fetch("examples/" + name);
+  if (!reply.ok) return;
+  loadBytes(name, new Uint8Array(await reply.arrayBuffer()));
+}
+
+function restoreLastProgram() {
+  const kept = storage.get("zok.lastProgram");
+  if (!kept) return;
+  try {
+    const { name, bytes } = JSON.parse(kept);
+    const text = atob(bytes);
+    const data = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) data[i] = text.charCodeAt(i);
+    loadBytes(name, data);
+  } catch (e) { /* a damaged entry is no program */ }
+}
+
+function closeMenus() {
+  for (const m of document.querySelectorAll(".menu.open")) {
+    m.classList.remove("open");
+    m.previousSibling.setAttribute("aria-expanded", "false");
+  }
+}
+
+function menuButton(text, command) {
+  const [label, key] = text.split("\t");
+  const b = document.createElement("button");
+  b.setAttribute("role", "menuitem");
+  b.dataset.command = command;
+  b.append(label.replace("&", ""));
+  if (key) {
+    const k = document.createElement("span");
+    k.className = "key";
+    k.textContent = key;
+    b.append(k);
+  }
+  return b;
+}
+
+// The menu bar from the program's own command table.
+function buildMenus(examples) {
+  const bar = document.getElementById("menubar");
+  const menus = [];
+  for (let m = 0; m < Module._zok_menu_count(); ++m) {
+    const items = [];
+    for (let i = 0; i < Module._zok_menu_size(m); ++i)
+      items.push({ command: Module._zok_menu_command(m, i), text: Module.UTF8ToString(Module._zok_menu_text(m, i)) });
+    menus.push({ title: Module.UTF8ToString(Module._zok_menu_title(m)), items });
+  }
+  menus.push({ title: "Beispiele", examples });
+  for (const m of menus) {
+    const holder = document.createElement("div");
+    const title = document.createElement("button");
+    title.className = "title";
+    title.textContent = m.title.replace("&", "");
+    title.setAttribute("aria-haspopup", "true");
+    title.setAttribute("aria-expanded", "false");
+    const list = document.createElement("div");
+    list.className = "menu";
+    list.setAttribute("role", "menu");
+    holder.append(title, list);
+    bar.appendChild(holder);
+    const fill = () => {
+      list.replaceChildren();
+      if (m.examples) {
+        for (const name of m.examples) {
+          const b = menuButton(name, 0);
+          b.addEventListener("click", () => { closeMenus(); loadExample(name); });
+          list.appendChild(b);
+        }
+        return;
+      }
+      for (const item of m.items) {
+        if (item.command === 0) { list.appendChild(document.createElement("hr")); continue; }
+        if (item.command === 129) { // the recent programs, as items of their own
+          for (let r = 0; ; ++r) {
+            const path = Module.UTF8ToString(Module._zok_recent(r));
+            if (!path) break;
+            list.appendChild(menuButton(path.split("/").pop(), 130 + r));
+          }
+          continue;
+        }
+        list.appendChild(menuButton(item.text, item.command));
+      }
+      for (const b of list.querySelectorAll("button[data-command]")) {
+        const id = Number(b.dataset.command);
+        if (!id) continue;
+        b.disabled = !Module._zok_enabled(id);
+        const checked = Module._zok_checked(id);
+        if (checked >= 0) {
+          b.setAttribute("role", "menuitemcheckbox");
+          b.setAttribute("aria-checked", checked ? "true" : "false");
+          b.firstChild.textContent = (checked ? "✓ " : "   ") + b.firstChild.textContent;
+        }
+        b.addEventListener("click", () => {
+          closeMenus();
+          document.getElementById("panelCanvas").focus();
+          Module._zok_command(id);
+        });
+      }
+    };
+    title.addEventListener("click", () => {
+      const open = list.classList.contains("open");
+      closeMenus();
+      if (open) return;
+      fill();
+      list.classList.add("open");
+      title.setAttribute("aria-expanded", "true");
+      const first = list.querySelector("button:not(:disabled)");
+      if (first) first.focus();
+    });
+    list.addEventListener("keydown", (e) => {
+      const buttons = [...list.querySelectorAll("button:not(:disabled)")];
+      const at = buttons.indexOf(document.activeElement);
+      if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+        e.preventDefault();
+        const next = (at + (e.key === "ArrowDown" ? 1 : buttons.length - 1)) % buttons.length;
+        buttons[next].focus();
+      } else if (e.key === "Escape") {
+        e.preventDefault();
+        closeMenus();
+        title.focus();
+      }
+      e.stopPropagation();
+    });
+  }
+  document.addEventListener("click", (e) => { if (!bar.contains(e.target)) closeMenus(); });
+}
+
+// The panel's check boxes, radio buttons and group boxes over the canvas, as on the desktop:
+// they never toggle themselves, the program sets their marks.
+function buildControls() {
+  const holder = document.getElementById("controls");
+  for (let i = 0; i < Module._zok_control_count(); ++i) {
+    const v = (what) => Module._zok_control_value(i, what);
+    const caption = Module.UTF8ToString(Module._zok_control_caption(i));
+    const kind = v(0), index = v(1);
+    let element;
+    if (kind === 0) {
+      element = document.createElement("div");
+      element.className = "group";
+      if (caption) {
+        const span = document.createElement("span");
+        span.textContent = caption;
+        element.appendChild(span);
+      }
+    } else {
+      element = document.createElement("label");
+      const input = document.createElement("input");
+      input.type = kind === 1 ? "checkbox" : "radio";
+      input.name = kind === 1 ? "" : "area";
+      input.checked = v(6) === 1;
+      input.dataset.kind = kind;
+      input.dataset.index = index;
+      input.tabIndex = -1;
+      element.addEventListener("click", (e) => {
+        e.preventDefault(); // the browser would toggle it back after this handler
+        setTimeout(() => {
+          Module._zok_clicked(kind, index);
+          document.getElementById("panelCanvas").focus();
+        }, 0);
+      });
+      element.append(input, caption);
+    }
+    element.style.left = v(2) + "px";
+    element.style.top = v(3) + "px";
+    element.style.width = v(4) + "px";
+    element.style.height = v(5) + "px";
+    holder.appendChild(element);
+  }
+}
+
+// The accelerators first, then the panel's keys (only while the panel has the focus).
+function keyDown(e) {
+  if (document.querySelector("dialog[open]")) return;
+  let used = 0;
+  const fkey = /^F([1-9]|1[0-2])$/.exec(e.key);
+  if (fkey && !e.altKey && !e.metaKey && !e.shiftKey) {
+    used = Module._zok_accelerator(0, Number(fkey[1]), e.ctrlKey ? 1 : 0);
+  } else if (e.ctrlKey && !e.altKey && !e.metaKey && /^[a-zA-Z0-9]$/.test(e.key)) {
+    used = Module._zok_accelerator(e.key.toUpperCase().charCodeAt(0), 0, 1);
+  } else if (!e.ctrlKey && !e.altKey && !e.metaKey && e.key.length === 1 && e.key.charCodeAt(0) < 0x80) {
+    used = Module._zok_accelerator(e.key.charCodeAt(0), 0, 0);
+  }
+  if (used) {
+    e.preventDefault();
+    return;
+  }
+  if (document.activeElement !== document.getElementById("panelCanvas")) return;
+  if (panelKeys[e.key] !== undefined) {
+    e.preventDefault();
+    Module._zok_key_down(panelKeys[e.key]);
+  }
+  if (!e.ctrlKey && !e.altKey && !e.metaKey && e.key.length === 1) {
+    const c = e.key.charCodeAt(0);
+    if (c >= 0x20 && c < 0x7f) Module._zok_type_char(c);
+  }
+}
+
+function frame(now) {
+  Module._zok_frame(now);
+  requestAnimationFrame(frame);
+}
+
+async function start() {
+  const canvas = document.getElementById("panelCanvas");
+  canvas.addEventListener("mousedown", (e) => {
+    if (e.button !== 0) return;
+    const r = canvas.getBoundingClientRect();
+    Module._zok_mouse_down(Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top));
+  });
+  document.addEventListener("keydown", keyDown);
+  const input = document.getElementById("programFile");
+  input.addEventListener("change", () => {
+    if (input.files.length) loadFile(input.files[0]);
+    input.value = "";
+  });
+  document.addEventListener("dragover", (e) => e.preventDefault());
+  document.addEventListener("drop", (e) => {
+    e.preventDefault();
+    if (e.dataTransfer.files.length) loadFile(e.dataTransfer.files[0]);
+  });
+  document.getElementById("errorBox").addEventListener("close", () => canvas.focus());
+
+  const recent = storage.get("zok.recent");
+  if (recent !== null) {
+    const reload = storage.get("zok.reloadOnSave") !== "0";
+    for (const path of recent.split("\n").filter(Boolean))
+      Module.ccall("zok_add_recent", null, ["string", "number"], [path, reload ? 1 : 0]);
+  }
+  let examples = [];
+  try {
+    const reply = await fetch("examples/index.txt");
+    if (reply.ok) examples = (await reply.text()).split("\n").filter(Boolean);
+  } catch (e) { /* no examples */ }
+  buildMenus(examples);
+  buildControls();
+  restoreLastProgram();
+  canvas.focus();
+  requestAnimationFrame(frame);
+}
+
+var Module = { onRuntimeInitialized: start };
