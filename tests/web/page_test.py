@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""The browser edition in a real headless Chromium: the page loads without console errors, and
-a program loaded through the file input runs (the panel's pixels go on changing).
+"""The browser edition in a real headless Chromium, driven as a user drives it: the page loads
+without console errors; a program loaded through the file input runs; a key on the panel
+toggles a switch and the LED follows; the view KOP opens from its key and shows power flow; a
+bad program shows the dialog "Fehler" with the system's text; the program survives a reload.
 
-usage: page_test.py WEB_BUILD_DIR EXAMPLES_DIR
+usage: page_test.py WEB_BUILD_DIR EXAMPLES_DIR FIXTURES_DIR
 """
 import functools
 import http.server
@@ -17,10 +19,13 @@ import unittest
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 SITE = os.path.abspath(sys.argv[1])
 EXAMPLES = os.path.abspath(sys.argv[2])
+FIXTURES = os.path.abspath(sys.argv[3])
+LED0 = (531, 184)  # the middle of Led0 on the panel, in CSS pixels
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -76,29 +81,93 @@ class PageTest(unittest.TestCase):
         self.assertIn("Datei", menus)
         self.assertEqual(self.console_errors(), [])
 
-    def test_loaded_program_runs(self):
+    def pixel(self, canvas_id, x, y):
+        return self.driver.execute_script(
+            "const c = document.getElementById(arguments[0]), r = window.devicePixelRatio || 1;"
+            "return Array.from(c.getContext('2d').getImageData(Math.round(arguments[1] * r),"
+            " Math.round(arguments[2] * r), 1, 1).data.slice(0, 3));", canvas_id, x, y)
+
+    def fresh_page(self):
         self.driver.get(self.url)
         self.driver.execute_script("localStorage.clear()")
         self.open_page()
+
+    def load(self, path):
+        self.driver.find_element(By.ID, "programFile").send_keys(path)
+        name = os.path.basename(path)
+        WebDriverWait(self.driver, 10).until(
+            lambda d: name in d.find_element(By.ID, "statusbar").text
+            or d.find_element(By.ID, "errorBox").get_attribute("open") is not None)
+
+    def status(self):
+        return self.driver.find_element(By.ID, "statusbar").text
+
+    def test_loaded_program_runs_and_the_led_follows_the_switch_key(self):
+        self.fresh_page()
         canvas = self.driver.find_element(By.ID, "panelCanvas")
         # Without a program nothing moves.
         before = self.panel_pixels()
         time.sleep(0.7)
         self.assertEqual(self.panel_pixels(), before)
+        led_off = self.pixel("panelCanvas", *LED0)
 
-        self.driver.find_element(By.ID, "programFile").send_keys(
-            os.path.join(EXAMPLES, "lauflicht.awl"))
-        WebDriverWait(self.driver, 10).until(
-            lambda d: "lauflicht.awl" in d.find_element(By.ID, "statusbar").text)
-        self.assertIn("RUN", self.driver.find_element(By.ID, "statusbar").text)
-        # The key "0" on the panel turns Swt0 on: the light starts to run, one LED per 0.5 s.
+        self.load(os.path.join(EXAMPLES, "lauflicht.awl"))
+        self.assertIn("RUN", self.status())
+        # The key "0" on the panel turns Swt0 on: Led0 lights at once, then the light runs on,
+        # one LED per 0.5 s.
         canvas.send_keys("0")
-        first = self.panel_pixels()
-        self.assertNotEqual(first, before)
+        WebDriverWait(self.driver, 2).until(lambda d: self.pixel("panelCanvas", *LED0) != led_off)
+        red, green, blue = self.pixel("panelCanvas", *LED0)
+        self.assertGreater(red, 200)
+        self.assertLess(green, 80)
+        lit = self.panel_pixels()
         WebDriverWait(self.driver, 5, poll_frequency=0.1).until(
-            lambda d: self.panel_pixels() != first)
+            lambda d: self.pixel("panelCanvas", *LED0) == led_off)
+        self.assertNotEqual(self.panel_pixels(), lit)
         self.assertEqual(self.console_errors(), [])
 
+    def test_kop_view_opens_from_its_key_and_shows_power_flow(self):
+        self.fresh_page()
+        self.load(os.path.join(EXAMPLES, "lauflicht.awl"))
+        canvas = self.driver.find_element(By.ID, "panelCanvas")
+        canvas.send_keys("0")  # E0.0 on: the first contacts carry power
+        canvas.send_keys(Keys.F2)
+        view = WebDriverWait(self.driver, 5).until(
+            lambda d: d.find_elements(By.CSS_SELECTOR, "#views .view"))[0]
+        self.assertTrue(view.text.startswith("KOP"))
+        # Power flow is drawn in the colour (0, 160, 0); the view repaints every 500 ms.
+        green = ("const c = document.querySelector('#views canvas');"
+                 "const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+                 "for (let i = 0; i < d.length; i += 4)"
+                 "  if (d[i] === 0 && d[i + 1] === 160 && d[i + 2] === 0) return true;"
+                 "return false;")
+        WebDriverWait(self.driver, 5, poll_frequency=0.1).until(lambda d: d.execute_script(green))
+        # The view's window closes from its button, and the command is free again.
+        view.find_element(By.TAG_NAME, "button").click()
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#views .view"), [])
+        self.assertEqual(self.console_errors(), [])
+
+    def test_bad_program_shows_the_error_dialog(self):
+        self.fresh_page()
+        self.load(os.path.join(FIXTURES, "bad", "comma.awl"))
+        box = self.driver.find_element(By.ID, "errorBox")
+        self.assertIsNotNone(box.get_attribute("open"))
+        self.assertEqual(self.driver.find_element(By.ID, "errorTitle").text, "Fehler")
+        self.assertEqual(
+            self.driver.find_element(By.ID, "errorText").text.splitlines()[0],
+            "Es ist ein nicht erwartetes Zeichen in der Eingabedatei in Zaile 5 aufgetreten: ,")
+        self.driver.find_element(By.ID, "errorOk").click()
+        self.assertIsNone(box.get_attribute("open"))
+        self.assertEqual(self.console_errors(), [])
+
+    def test_program_survives_a_reload(self):
+        self.fresh_page()
+        self.load(os.path.join(EXAMPLES, "lauflicht.awl"))
+        self.driver.refresh()
+        self.open_page()
+        WebDriverWait(self.driver, 10).until(lambda d: "lauflicht.awl" in self.status())
+        self.assertIn("RUN", self.status())
+        self.assertEqual(self.console_errors(), [])
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
