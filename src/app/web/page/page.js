@@ -32,6 +32,7 @@ const ZokPage = {
     const canvas = document.getElementById("panelCanvas");
     if (!this.panel || this.panel.ratio !== dpr()) this.panel = sharpCanvas(canvas, 744, 524);
     const ctx = this.panel.ctx;
+    if (this.firstPaint === undefined) this.firstPaint = performance.now(); // for measuring
     ctx.setTransform(this.panel.ratio, 0, 0, this.panel.ratio, 0, 0);
     ctx.fillStyle = hex(window);
     ctx.fillRect(0, 0, 744, 524);
