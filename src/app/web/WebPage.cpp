@@ -15,10 +15,11 @@
 // What page.js does for us; it keeps its state in the global ZokPage.
 // clang-format off
 EM_JS(void, jsPanelBegin, (int window), { ZokPage.panelBegin(window); });
+EM_JS(int, jsPanelFresh, (), { return ZokPage.panelFresh(); });
 EM_JS(void, jsText, (int x, int y, const char* s, int background, int ink),
       { ZokPage.text(x, y, UTF8ToString(s), background, ink); });
-EM_JS(void, jsSpriteBegin, (int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh),
-      { ZokPage.spriteBegin(sx, sy, sw, sh, dx, dy, dw, dh); });
+EM_JS(int, jsSpriteBegin, (int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh),
+      { return ZokPage.spriteBegin(sx, sy, sw, sh, dx, dy, dw, dh); });
 EM_JS(void, jsSpriteEnd, (), { ZokPage.spriteEnd(); });
 EM_JS(void, jsFill, (int x, int y, int w, int h, int c), { ZokPage.fill(x, y, w, h, c); });
 EM_JS(void, jsDisc, (double cx, double cy, double r, int c), { ZokPage.disc(cx, cy, r, c); });
@@ -89,16 +90,64 @@ std::int64_t steadyMicros() {
 
 } // namespace
 
+// The recording: a kind byte, then ints, and a text's bytes after its length.
+enum : char { recordText = 't', recordSprite = 's' };
+
+void WebCanvas::put(int value) {
+    recording_.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+int WebCanvas::take(std::size_t& at) const {
+    int value = 0;
+    sent_.copy(reinterpret_cast<char*>(&value), sizeof value, at);
+    at += sizeof value;
+    return value;
+}
+
 void WebCanvas::text(int x, int y, std::string_view s, std::optional<Color> background, Color ink) {
-    jsText(x, y, std::string(s).c_str(), background ? rgb(*background) : -1, rgb(ink));
+    recording_ += recordText;
+    for (int v : {x, y, background ? rgb(*background) : -1, rgb(ink), int(s.size())})
+        put(v);
+    recording_ += s;
 }
 
 void WebCanvas::sprite(const Rect& source, const Rect& destination) {
-    jsSpriteBegin(source.x, source.y, source.width, source.height, destination.x, destination.y,
-                  destination.width, destination.height);
-    WebPen pen;
-    drawSpriteCell(source, pen);
-    jsSpriteEnd();
+    recording_ += recordSprite;
+    for (int v : {source.x, source.y, source.width, source.height, destination.x, destination.y,
+                  destination.width, destination.height})
+        put(v);
+}
+
+void WebCanvas::begin() {
+    recording_.clear();
+}
+
+bool WebCanvas::send(bool always) {
+    if (!always && recording_ == sent_) return false;
+    sent_.swap(recording_);
+    jsPanelBegin(rgb(windowColor));
+    std::string text;
+    for (std::size_t at = 0; at < sent_.size();) {
+        const char kind = sent_[at++];
+        if (kind == recordText) {
+            const int x = take(at), y = take(at), background = take(at), ink = take(at);
+            const auto size = static_cast<std::size_t>(take(at));
+            text.assign(sent_, at, size);
+            at += size;
+            jsText(x, y, text.c_str(), background, ink);
+            continue;
+        }
+        const Rect source{take(at), take(at), take(at), take(at)};
+        const Rect destination{take(at), take(at), take(at), take(at)};
+        // The page keeps each cell it was given once; only a new one is drawn.
+        if (jsSpriteBegin(source.x, source.y, source.width, source.height, destination.x,
+                          destination.y, destination.width, destination.height) == 0) {
+            WebPen pen;
+            drawSpriteCell(source, pen);
+        }
+        jsSpriteEnd();
+    }
+    return true;
 }
 
 void WebView::setScrollRange(ScrollAxis, int) {
@@ -207,11 +256,13 @@ void WebPage::frame(double nowMs) {
 }
 
 void WebPage::paint() {
-    if (dirty_) {
+    // A canvas made anew (the first paint, another pixel ratio) needs everything again.
+    const bool fresh = jsPanelFresh() != 0;
+    if (dirty_ || fresh) {
         dirty_ = false;
-        jsPanelBegin(rgb(windowColor));
-        WebCanvas canvas;
-        window.paint(canvas);
+        canvas_.begin();
+        window.paint(canvas_);
+        canvas_.send(fresh);
     }
     for (auto& [id, v] : views_)
         if (v->dirty) v->paint();

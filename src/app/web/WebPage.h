@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/Canvas.h"
 #include "app/MainWindow.h"
@@ -12,12 +13,26 @@
 
 namespace zok {
 
-// The panel's canvas in the page (page.js draws what these calls say).
+// The panel's canvas in the page. A paint is recorded first and goes to the page (page.js
+// draws what it says) only when it differs from the one before: the window logic repaints
+// after every tick, and most ticks change nothing that shows.
 class WebCanvas final : public Canvas {
 public:
     void text(int x, int y, std::string_view s, std::optional<Color> background,
               Color ink) override;
     void sprite(const Rect& source, const Rect& destination) override;
+
+    // Starts a new recording; the last one is kept to compare with.
+    void begin();
+    // True when the recording differs from the last one sent (or `always`): then it is sent.
+    bool send(bool always);
+
+private:
+    void put(int value);
+    int take(std::size_t& at) const;
+
+    std::string recording_;
+    std::string sent_;
 };
 
 // A view window inside the page: a movable element with a canvas of its own.
@@ -69,6 +84,7 @@ private:
     std::map<int, std::unique_ptr<WebView>> views_;
     int nextView_ = 1;
     bool dirty_ = true;
+    WebCanvas canvas_;
     bool statusDirty_ = true;
     std::optional<double> lastTick_;
     double lastViewTimer_ = 0;

@@ -28,9 +28,13 @@ const ZokPage = {
   views: new Map(),
   view: null,
 
+  // 1 when the panel's canvas is new (first paint, another pixel ratio): all must be drawn.
+  panelFresh() {
+    if (this.panel && this.panel.ratio === dpr()) return 0;
+    this.panel = sharpCanvas(document.getElementById("panelCanvas"), 744, 524);
+    return 1;
+  },
   panelBegin(window) {
-    const canvas = document.getElementById("panelCanvas");
-    if (!this.panel || this.panel.ratio !== dpr()) this.panel = sharpCanvas(canvas, 744, 524);
     const ctx = this.panel.ctx;
     if (this.firstPaint === undefined) this.firstPaint = performance.now(); // for measuring
     ctx.setTransform(this.panel.ratio, 0, 0, this.panel.ratio, 0, 0);
@@ -49,18 +53,36 @@ const ZokPage = {
     ctx.fillStyle = hex(ink);
     ctx.fillText(s, x, y + 1);
   },
-  // A sprite cell drawn in its sheet coordinates, mapped onto its place.
+  // A sprite cell: drawn once per size and pixel ratio in its sheet coordinates onto a canvas
+  // of its own, then copied to its place (as the desktop keeps its cells). 1: already drawn,
+  // the program need not draw it.
+  sprites: new Map(),
   spriteBegin(sx, sy, sw, sh, dx, dy, dw, dh) {
-    const ctx = this.ctx;
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(dx, dy, dw, dh);
-    ctx.clip();
-    ctx.translate(dx, dy);
-    ctx.scale(dw / sw, dh / sh);
+    const ratio = this.panel.ratio;
+    const key = [sx, sy, sw, sh, dw, dh, ratio].join();
+    this.spriteAt = { key, dx, dy, dw, dh };
+    if (this.sprites.has(key)) return 1;
+    const cell = document.createElement("canvas");
+    cell.width = Math.ceil(dw * ratio);
+    cell.height = Math.ceil(dh * ratio);
+    const ctx = cell.getContext("2d");
+    ctx.scale(ratio * dw / sw, ratio * dh / sh);
     ctx.translate(-sx, -sy);
+    ctx.beginPath();
+    ctx.rect(sx, sy, sw, sh);
+    ctx.clip();
+    this.sprites.set(key, cell);
+    this.panelCtx = this.ctx;
+    this.ctx = ctx;
+    return 0;
   },
-  spriteEnd() { this.ctx.restore(); },
+  spriteEnd() {
+    if (this.panelCtx) this.ctx = this.panelCtx;
+    this.panelCtx = null;
+    const { key, dx, dy, dw, dh } = this.spriteAt;
+    const cell = this.sprites.get(key);
+    this.ctx.drawImage(cell, dx, dy, cell.width / this.panel.ratio, cell.height / this.panel.ratio);
+  },
   fill(x, y, w, h, c) { this.ctx.fillStyle = hex(c); this.ctx.fillRect(x, y, w, h); },
   disc(cx, cy, r, c) {
     const ctx = this.ctx;
