@@ -65,7 +65,7 @@ class PageTest(unittest.TestCase):
     def open_page(self):
         self.driver.get(self.url)
         WebDriverWait(self.driver, 20).until(
-            lambda d: d.execute_script("return document.querySelectorAll('#menubar button').length") > 0)
+            lambda d: d.execute_script("return typeof ZokPage !== 'undefined' && ZokPage.ready === true"))
 
     def panel_pixels(self):
         return self.driver.execute_script(
@@ -88,7 +88,7 @@ class PageTest(unittest.TestCase):
             " Math.round(arguments[2] * r), 1, 1).data.slice(0, 3));", canvas_id, x, y)
 
     def fresh_page(self):
-        self.driver.get(self.url)
+        self.open_page()  # ready: it has restored (and kept again) what it had
         self.driver.execute_script("localStorage.clear()")
         self.open_page()
 
@@ -158,6 +158,42 @@ class PageTest(unittest.TestCase):
             "Es ist ein nicht erwartetes Zeichen in der Eingabedatei in Zaile 5 aufgetreten: ,")
         self.driver.find_element(By.ID, "errorOk").click()
         self.assertIsNone(box.get_attribute("open"))
+        self.assertEqual(self.console_errors(), [])
+
+    def test_variable_table_watches_and_forces(self):
+        self.fresh_page()
+        self.load(os.path.join(EXAMPLES, "lauflicht.awl"))
+        canvas = self.driver.find_element(By.ID, "panelCanvas")
+        canvas.send_keys(Keys.F11)
+        box = WebDriverWait(self.driver, 5).until(
+            lambda d: d.find_element(By.ID, "variableTable"))
+        operand = box.find_element(By.NAME, "operand")
+        operand.send_keys("A0.0" + Keys.ENTER)  # typed text: "0" here is no panel key
+        cells = lambda: [td.text for td in box.find_elements(By.CSS_SELECTOR, "tbody td")]
+        WebDriverWait(self.driver, 2).until(lambda d: cells()[:3] == ["A0.0", "BOOL", "0"])
+        canvas.click()
+        canvas.send_keys("0")  # Swt0 on: Led0 (A0.0) lights at once
+        WebDriverWait(self.driver, 2, poll_frequency=0.05).until(lambda d: cells()[2] == "1")
+
+        # Forced to 0, Led0 stays dark while the light runs on past it and back.
+        box.find_element(By.CSS_SELECTOR, "tbody tr").click()
+        box.find_element(By.NAME, "value").send_keys("0")
+        box.find_element(By.NAME, "force").click()
+        WebDriverWait(self.driver, 2).until(lambda d: cells()[2:4] == ["0 F", "0"])
+        self.assertIn("Forciert: 1", self.status())
+        box.find_element(By.NAME, "unforce").click()
+        WebDriverWait(self.driver, 2).until(lambda d: cells()[3] == "")
+        box.find_element(By.NAME, "remove").click()
+        WebDriverWait(self.driver, 2).until(lambda d: cells() == [])
+
+        # A refusal is the error box with the system's text; the table stays as it was.
+        operand.clear()
+        operand.send_keys("XYZ" + Keys.ENTER)
+        self.assertIsNotNone(self.driver.find_element(By.ID, "errorBox").get_attribute("open"))
+        self.driver.find_element(By.ID, "errorOk").click()
+        self.assertEqual(cells(), [])
+        box.find_element(By.CSS_SELECTOR, ".bar button").click()
+        self.assertEqual(self.driver.find_elements(By.ID, "variableTable"), [])
         self.assertEqual(self.console_errors(), [])
 
     def test_program_survives_a_reload(self):

@@ -41,6 +41,9 @@ EM_JS(void, jsViewBegin, (int id, int originX, int originY), { ZokPage.viewBegin
 EM_JS(void, jsViewLine, (int x1, int y1, int x2, int y2), { ZokPage.viewLine(x1, y1, x2, y2); });
 EM_JS(void, jsViewText, (int x, int y, const char* s), { ZokPage.viewText(x, y, UTF8ToString(s)); });
 EM_JS(void, jsViewPen, (int r, int g, int b, int width), { ZokPage.viewPen(r, g, b, width); });
+EM_JS(void, jsOpenTable, (), { ZokPage.openTable(); });
+EM_JS(void, jsCloseTable, (), { ZokPage.closeTable(); });
+EM_JS(void, jsRefreshTable, (), { ZokPage.refreshTable(); });
 EM_JS(void, jsStatus, (const char* s), { ZokPage.status(UTF8ToString(s)); });
 // clang-format on
 
@@ -199,6 +202,16 @@ void WebPage::closeView(InfoWnd& view) {
     }
 }
 
+void WebPage::openVariableTable(std::unique_ptr<VariableTableView> view) {
+    table_ = std::move(view);
+    jsOpenTable();
+}
+
+void WebPage::closeTable() {
+    table_.reset(); // clears the main window's handle; the rows stay with the main window
+    jsCloseTable();
+}
+
 void WebPage::closeViewWindow(int id) {
     if (WebView* v = view(id)) closeView(*v->view);
 }
@@ -243,6 +256,7 @@ void WebPage::frame(double nowMs) {
         if (window.runFlag != 0)
             for (auto& [id, v] : views_)
                 v->view->timer();
+        if (table_) jsRefreshTable();
     }
     if (statusDirty_ || nowMs - lastStatus_ >= InfoWnd::repaintPeriodMs) {
         lastStatus_ = nowMs;

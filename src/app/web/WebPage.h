@@ -8,6 +8,7 @@
 #include "app/Canvas.h"
 #include "app/MainWindow.h"
 #include "app/Shell.h"
+#include "app/VariableTableView.h"
 #include "sim/Simulation.h"
 #include "views/InfoWnd.h"
 
@@ -63,6 +64,7 @@ public:
     void invalidate() override { dirty_ = true; }
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
     void closeView(InfoWnd& view) override;
+    void openVariableTable(std::unique_ptr<VariableTableView> view) override;
     void setChecked(Control control, bool on) override;
     void quit() override {}
     void showHelp(int command) override;
@@ -76,6 +78,9 @@ public:
     void closeViewWindow(int id);
     WebView* view(int id);
     void statusChanged() { statusDirty_ = true; }
+    // The window "Variablentabelle" while it is open, or null.
+    VariableTableView* table() const noexcept { return table_.get(); }
+    void closeTable();
 
     Simulation simulation;
     MainWindow window;
@@ -85,6 +90,7 @@ private:
     int nextView_ = 1;
     bool dirty_ = true;
     WebCanvas canvas_;
+    std::unique_ptr<VariableTableView> table_;
     bool statusDirty_ = true;
     std::optional<double> lastTick_;
     double lastViewTimer_ = 0;

@@ -3,11 +3,13 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "app/CommandTable.h"
 #include "app/PlantPanel.h"
+#include "app/VariableTableView.h"
 #include "app/web/WebPage.h"
 #include "fieldbus/BusRandom.h"
 
@@ -166,6 +168,64 @@ EMSCRIPTEN_KEEPALIVE void zok_view_scroll(int id, int axis, int request) {
 EMSCRIPTEN_KEEPALIVE void zok_view_key(int id, int key) {
     if (zok::WebView* v = page->view(id))
         if (key >= 0 && key <= 7) v->view->keyDown(static_cast<zok::ViewKey>(key));
+}
+
+// The window "Variablentabelle": its rows and what its buttons do. Each answers 0 when
+// refused (the error box then says why).
+EMSCRIPTEN_KEEPALIVE int zok_table_rows() {
+    return page->table() ? page->table()->rows() : 0;
+}
+
+// 0 operand, 1 format, 2 value, 3 force value; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zok_table_cell(int row, int column) {
+    static std::string cell;
+    zok::VariableTableView* t = page->table();
+    if (!t || row < 0 || row >= t->rows()) return "";
+    const zok::VariableTableView::RowTexts r = t->row(row);
+    cell = column == 0 ? r.operand : column == 1 ? r.format : column == 2 ? r.value : r.forceValue;
+    return cell.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zok_table_format(int i) {
+    constexpr auto& formats = zok::VariableTableView::formats;
+    return i >= 0 && i < int(std::size(formats)) ? formats[i] : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int zok_table_add(const char* operand, const char* format) {
+    return page->table() && page->table()->add(operand, format) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zok_table_edit(int row, const char* operand, const char* format) {
+    return page->table() && page->table()->edit(row, operand, format) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zok_table_remove(int row) {
+    return page->table() && page->table()->remove(row) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zok_table_force(int row, const char* value) {
+    const int done = page->table() && page->table()->force(row, value) ? 1 : 0;
+    page->statusChanged();
+    return done;
+}
+
+EMSCRIPTEN_KEEPALIVE int zok_table_unforce(int row) {
+    const int done = page->table() && page->table()->unforce(row) ? 1 : 0;
+    page->statusChanged();
+    return done;
+}
+
+// The page turns a saved file into a download, and puts a picked one where load reads it.
+EMSCRIPTEN_KEEPALIVE int zok_table_save(const char* path) {
+    return page->table() && page->table()->save(path) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zok_table_load(const char* path) {
+    return page->table() && page->table()->load(path) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void zok_table_close() {
+    page->closeTable();
 }
 
 } // extern "C"

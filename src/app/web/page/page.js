@@ -207,11 +207,142 @@ const ZokPage = {
     ctx.stroke();
   },
   viewText(x, y, s) { this.view.fillText(s, x, y + 1); },
+  openTable() { table.open(); },
+  closeTable() { table.close(); },
+  refreshTable() { table.refresh(); },
   viewPen(r, g, b, width) {
     this.view.strokeStyle = `rgb(${r},${g},${b})`;
     this.view.lineWidth = width;
   },
 };
+
+// The window "Variablentabelle": rows with live values, and the controls the desktop's has.
+const table = {
+  box: null,
+  selected: -1,
+
+  open() {
+    const box = document.createElement("div");
+    box.className = "view table";
+    box.id = "variableTable";
+    box.style.left = "760px";
+    box.style.top = "420px";
+    box.innerHTML =
+      '<div class="bar">Variablentabelle<button title="Schließen">×</button></div>' +
+      '<div class="rows" tabindex="0"><table><thead><tr><th>Operand</th><th>Format</th>' +
+      "<th>Wert</th><th>Forcewert</th></tr></thead><tbody></tbody></table></div>" +
+      '<div class="line"><label>Operand: <input name="operand" placeholder="z. B. E0.0, MW10, VD100, T37"></label>' +
+      '<select name="format"><option value="">Standard</option></select>' +
+      '<button name="add">Hinzufügen</button><button name="change">Ändern</button></div>' +
+      '<div class="line"><label>Wert: <input name="value" placeholder="z. B. 1, -5, 16#FF, 2#101, 1.5"></label>' +
+      '<button name="force">Forcen</button><button name="unforce">Entforcen</button>' +
+      '<button name="remove">Entfernen</button></div>' +
+      '<div class="line"><button name="save">Speichern…</button><button name="load">Laden…</button>' +
+      '<input type="file" name="file" hidden></div>';
+    document.getElementById("views").appendChild(box);
+    this.box = box;
+    this.selected = -1;
+    const field = (name) => box.querySelector(`[name="${name}"]`);
+    const format = field("format");
+    for (let i = 0; ; ++i) {
+      const f = Module.UTF8ToString(Module._zok_table_format(i));
+      if (!f) break;
+      format.add(new Option(f, f));
+    }
+    const call = (name, types, args) => Module.ccall(name, "number", types, args);
+    const add = () => {
+      if (!call("zok_table_add", ["string", "string"], [field("operand").value, format.value])) return;
+      format.value = "";
+      this.refresh();
+      this.select(Module._zok_table_rows() - 1);
+    };
+    const onSelected = (fn) => () => { if (this.selected >= 0 && fn(this.selected)) this.refresh(); };
+    box.querySelector(".bar button").addEventListener("click", () => Module._zok_table_close());
+    field("add").addEventListener("click", add);
+    field("operand").addEventListener("keydown", (e) => {
+      if (e.key !== "Enter") return;
+      e.preventDefault(); // else the same Enter would press OK in an error box it opens
+      add();
+    });
+    field("change").addEventListener("click", onSelected((i) =>
+      call("zok_table_edit", ["number", "string", "string"], [i, field("operand").value, format.value])));
+    field("force").addEventListener("click", onSelected((i) =>
+      call("zok_table_force", ["number", "string"], [i, field("value").value])));
+    field("unforce").addEventListener("click", onSelected((i) => Module._zok_table_unforce(i)));
+    const remove = onSelected((i) => {
+      const done = Module._zok_table_remove(i);
+      if (done) this.selected = -1;
+      return done;
+    });
+    field("remove").addEventListener("click", remove);
+    box.querySelector(".rows").addEventListener("keydown", (e) => { if (e.key === "Delete") remove(); });
+    box.querySelector("tbody").addEventListener("click", (e) => {
+      const row = e.target.closest("tr");
+      if (row) this.select(row.sectionRowIndex);
+    });
+    field("save").addEventListener("click", () => {
+      const path = "/tmp/variablentabelle.vtab";
+      if (!call("zok_table_save", ["string"], [path])) return;
+      download("variablentabelle.vtab", Module.FS.readFile(path));
+    });
+    field("load").addEventListener("click", () => field("file").click());
+    field("file").addEventListener("change", async () => {
+      const file = field("file").files[0];
+      field("file").value = "";
+      if (!file) return;
+      const path = "/tmp/" + file.name.replace(/[\/\\]/g, "_");
+      Module.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+      call("zok_table_load", ["string"], [path]);
+      this.selected = -1;
+      this.refresh();
+    });
+    movable(box, box.querySelector(".bar"));
+    this.refresh();
+    field("operand").focus();
+  },
+  close() {
+    if (this.box) this.box.remove();
+    this.box = null;
+  },
+  select(i) {
+    this.selected = i;
+    const t = Module.UTF8ToString(Module._zok_table_cell(i, 0));
+    this.box.querySelector('[name="operand"]').value = t;
+    this.box.querySelector('[name="value"]').value = Module.UTF8ToString(Module._zok_table_cell(i, 3));
+    this.refresh();
+  },
+  refresh() {
+    if (!this.box) return;
+    const body = this.box.querySelector("tbody");
+    const rows = Module._zok_table_rows();
+    if (this.selected >= rows) this.selected = -1;
+    while (body.rows.length > rows) body.deleteRow(-1);
+    while (body.rows.length < rows) {
+      const tr = body.insertRow();
+      for (let c = 0; c < 4; ++c) tr.insertCell();
+    }
+    for (let r = 0; r < rows; ++r) {
+      const tr = body.rows[r];
+      tr.classList.toggle("selected", r === this.selected);
+      for (let c = 0; c < 4; ++c) {
+        const text = Module.UTF8ToString(Module._zok_table_cell(r, c));
+        if (tr.cells[c].textContent !== text) tr.cells[c].textContent = text;
+      }
+    }
+  },
+};
+
+// A file the page writes goes to the user as a download.
+function download(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+  const a = document.createElement("a");
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
 
 // ViewKey's order.
 const viewKeys = { PageUp: 0, PageDown: 1, End: 2, Home: 3, ArrowUp: 4, ArrowDown: 5, ArrowLeft: 6, ArrowRight: 7 };
@@ -434,6 +565,9 @@ function keyDown(e) {
   if (document.querySelector("dialog[open]")) return;
   let used = 0;
   const fkey = /^F([1-9]|1[0-2])$/.exec(e.key);
+  // Fields that take typed text leave only the plain function keys to the accelerators.
+  const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLSelectElement;
+  if (typing && (!fkey || e.ctrlKey)) return;
   if (fkey && !e.altKey && !e.metaKey && !e.shiftKey) {
     used = Module._zok_accelerator(0, Number(fkey[1]), e.ctrlKey ? 1 : 0);
   } else if (e.ctrlKey && !e.altKey && !e.metaKey && /^[a-zA-Z0-9]$/.test(e.key)) {
@@ -497,6 +631,7 @@ async function start() {
   restoreLastProgram();
   canvas.focus();
   requestAnimationFrame(frame);
+  ZokPage.ready = true;
 }
 
 var Module = { onRuntimeInitialized: start };
