@@ -116,10 +116,11 @@ class PageTest(unittest.TestCase):
         # The key "0" on the panel turns Swt0 on: Led0 lights at once, then the light runs on,
         # one LED per 0.5 s.
         canvas.send_keys("0")
-        WebDriverWait(self.driver, 2).until(lambda d: self.pixel("panelCanvas", *LED0) != led_off)
-        red, green, blue = self.pixel("panelCanvas", *LED0)
-        self.assertGreater(red, 200)
-        self.assertLess(green, 80)
+        def led0_red(driver):
+            red, green, _ = self.pixel("panelCanvas", *LED0)
+            return red > 200 and green < 80
+        # Polled often: the light leaves Led0 after 0.5 s.
+        WebDriverWait(self.driver, 2, poll_frequency=0.02).until(led0_red)
         lit = self.panel_pixels()
         WebDriverWait(self.driver, 5, poll_frequency=0.1).until(
             lambda d: self.pixel("panelCanvas", *LED0) == led_off)
@@ -196,13 +197,23 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_elements(By.ID, "variableTable"), [])
         self.assertEqual(self.console_errors(), [])
 
-    def test_program_survives_a_reload(self):
+    def test_program_and_recent_list_survive_a_reload(self):
         self.fresh_page()
+        self.load(os.path.join(EXAMPLES, "schlitten.awl"))
         self.load(os.path.join(EXAMPLES, "lauflicht.awl"))
+        self.load(os.path.join(FIXTURES, "bad", "comma.awl"))  # a failed load is not the last
+        self.driver.find_element(By.ID, "errorOk").click()
         self.driver.refresh()
         self.open_page()
         WebDriverWait(self.driver, 10).until(lambda d: "lauflicht.awl" in self.status())
         self.assertIn("RUN", self.status())
+        # The older recent program is there too: its entry loads it.
+        datei = self.driver.find_element(By.CSS_SELECTOR, "#menubar button.title")
+        datei.click()
+        entry = self.driver.find_element(By.XPATH, "//div[@class='menu open']/button[.='schlitten.awl']")
+        entry.click()
+        WebDriverWait(self.driver, 5).until(lambda d: "schlitten.awl" in self.status())
+        self.assertIsNone(self.driver.find_element(By.ID, "errorBox").get_attribute("open"))
         self.assertEqual(self.console_errors(), [])
 
 if __name__ == "__main__":

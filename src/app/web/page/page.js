@@ -125,6 +125,7 @@ const ZokPage = {
   storeSettings(recent, reloadOnSave) {
     storage.set("zok.recent", recent);
     storage.set("zok.reloadOnSave", String(reloadOnSave));
+    forgetOthers(recent.split("\n").filter(Boolean));
   },
   showHelp(file, title) {
     if (file) {
@@ -368,18 +369,50 @@ function movable(box, handle) {
   });
 }
 
-// A file the user gave the page: into the program's file system, kept for the next visit,
-// then loaded as "Laden" loads it.
-function loadBytes(name, bytes) {
+// The programs the page was given live in its file system, and in the browser's storage so
+// that the recent ones are there again when the page opens again ("zok.file:" + path).
+function putProgram(name, bytes) {
   const FS = Module.FS;
   try { FS.mkdir(programFolder); } catch (e) { /* there already */ }
   const path = programFolder + "/" + name.replace(/[\/\\]/g, "_");
   FS.writeFile(path, bytes);
-  let kept = "";
+  return path;
+}
+
+function keepProgram(path, bytes) {
+  let text = "";
   for (let i = 0; i < bytes.length; i += 8192)
-    kept += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-  storage.set("zok.lastProgram", JSON.stringify({ name, bytes: btoa(kept) }));
-  Module.ccall("zok_load", "number", ["string"], [path]);
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+  storage.set("zok.file:" + path, btoa(text));
+}
+
+function keptPrograms() {
+  const found = [];
+  try {
+    for (let i = 0; i < localStorage.length; ++i) {
+      const key = localStorage.key(i);
+      if (key.startsWith("zok.file:")) found.push(key.slice(9));
+    }
+  } catch (e) { /* no storage */ }
+  return found;
+}
+
+// Only the recent programs and the last one are kept.
+function forgetOthers(recent) {
+  const keep = new Set(recent);
+  keep.add(storage.get("zok.lastProgram"));
+  for (const path of keptPrograms())
+    if (!keep.has(path)) {
+      try { localStorage.removeItem("zok.file:" + path); } catch (e) { /* no storage */ }
+    }
+}
+
+// A file the user gave the page: kept, then loaded as "Laden" loads it.
+function loadBytes(name, bytes) {
+  const path = putProgram(name, bytes);
+  keepProgram(path, bytes);
+  // Only a program that loaded comes back with the page (a recent one, as the desktop's list).
+  if (Module.ccall("zok_load", "number", ["string"], [path])) storage.set("zok.lastProgram", path);
   document.getElementById("panelCanvas").focus();
 }
 
@@ -393,16 +426,20 @@ async function loadExample(name) {
   loadBytes(name, new Uint8Array(await reply.arrayBuffer()));
 }
 
-function restoreLastProgram() {
-  const kept = storage.get("zok.lastProgram");
-  if (!kept) return;
-  try {
-    const { name, bytes } = JSON.parse(kept);
-    const text = atob(bytes);
-    const data = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) data[i] = text.charCodeAt(i);
-    loadBytes(name, data);
-  } catch (e) { /* a damaged entry is no program */ }
+// The kept programs back into the file system, and the last one loaded again.
+function restorePrograms() {
+  for (const path of keptPrograms()) {
+    try {
+      const text = atob(storage.get("zok.file:" + path));
+      const data = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) data[i] = text.charCodeAt(i);
+      putProgram(path.slice(programFolder.length + 1), data);
+    } catch (e) { /* a damaged entry is no program */ }
+  }
+  const last = storage.get("zok.lastProgram");
+  if (last && keptPrograms().includes(last)) {
+    Module.ccall("zok_load", "number", ["string"], [last]);
+  }
 }
 
 function closeMenus() {
@@ -628,10 +665,11 @@ async function start() {
   } catch (e) { /* no examples */ }
   buildMenus(examples);
   buildControls();
-  restoreLastProgram();
+  restorePrograms();
   canvas.focus();
   requestAnimationFrame(frame);
   ZokPage.ready = true;
 }
 
-var Module = { onRuntimeInitialized: start };
+// After main, which makes the simulation the calls reach (onRuntimeInitialized comes before it).
+var Module = { postRun: [start] };
