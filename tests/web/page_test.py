@@ -169,14 +169,14 @@ class PageTest(unittest.TestCase):
         box = WebDriverWait(self.driver, 5).until(
             lambda d: d.find_element(By.ID, "variableTable"))
         operand = box.find_element(By.NAME, "operand")
-        operand.send_keys("A0.0" + Keys.ENTER)  # typed text: "0" here is no panel key
+        operand.send_keys("E0.0" + Keys.ENTER)  # typed text: "0" here is no panel key
         cells = lambda: [td.text for td in box.find_elements(By.CSS_SELECTOR, "tbody td")]
-        WebDriverWait(self.driver, 2).until(lambda d: cells()[:3] == ["A0.0", "BOOL", "0"])
+        WebDriverWait(self.driver, 2).until(lambda d: cells()[:3] == ["E0.0", "BOOL", "0"])
         canvas.click()
-        canvas.send_keys("0")  # Swt0 on: Led0 (A0.0) lights at once
+        canvas.send_keys("0")  # Swt0 on; the rows follow within their 500 ms
         WebDriverWait(self.driver, 2, poll_frequency=0.05).until(lambda d: cells()[2] == "1")
 
-        # Forced to 0, Led0 stays dark while the light runs on past it and back.
+        # Forced to 0, the input holds against the switch.
         box.find_element(By.CSS_SELECTOR, "tbody tr").click()
         box.find_element(By.NAME, "value").send_keys("0")
         box.find_element(By.NAME, "force").click()
@@ -196,6 +196,29 @@ class PageTest(unittest.TestCase):
         box.find_element(By.CSS_SELECTOR, ".bar button").click()
         self.assertEqual(self.driver.find_elements(By.ID, "variableTable"), [])
         self.assertEqual(self.console_errors(), [])
+
+    def test_help_menu_opens_the_rendered_page(self):
+        self.fresh_page()
+        titles = self.driver.find_elements(By.CSS_SELECTOR, "#menubar button.title")
+        next(t for t in titles if t.text == "Hilfe").click()
+        item = self.driver.find_element(
+            By.XPATH, "//div[@class='menu open']/button[starts-with(., 'Befehlsübersicht')]")
+        page = self.driver.current_window_handle
+        item.click()
+        WebDriverWait(self.driver, 5).until(lambda d: len(d.window_handles) == 2)
+        self.driver.switch_to.window(next(h for h in self.driver.window_handles if h != page))
+        try:
+            WebDriverWait(self.driver, 5).until(lambda d: d.find_elements(By.TAG_NAME, "h1"))
+            self.assertTrue(self.driver.current_url.endswith("/docs/instructions.html"))
+            self.assertTrue(self.driver.find_elements(By.CSS_SELECTOR, "table td"))
+            # The links between the pages lead to their HTML forms.
+            links = [a.get_attribute("href") for a in self.driver.find_elements(By.TAG_NAME, "a")]
+            self.assertTrue(any(h.endswith("/docs/plant.html") for h in links))
+        finally:
+            self.driver.close()
+            self.driver.switch_to.window(page)
+        errors = self.console_errors()
+        self.assertEqual(errors, [], "\n".join(e["message"] for e in errors))
 
     def test_program_and_recent_list_survive_a_reload(self):
         self.fresh_page()

@@ -129,7 +129,7 @@ const ZokPage = {
   },
   showHelp(file, title) {
     if (file) {
-      window.open("docs/" + file, "_blank", "noopener");
+      window.open("docs/" + file.replace(/\.md$/, ".html"), "_blank", "noopener");
       return;
     }
     document.getElementById("aboutTitle").textContent = title;
