@@ -8,8 +8,6 @@
 #include "app/CommandTable.h"
 #include "app/PlantPanel.h"
 #include "app/SpriteSheet.h"
-#include "fieldbus/BusRandom.h"
-#include "views/InfoDraw.h"
 #include "views/KOPDraw.h"
 
 // What page.js does for us; it keeps its state in the global ZokPage.
