@@ -197,6 +197,30 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_elements(By.ID, "variableTable"), [])
         self.assertEqual(self.console_errors(), [])
 
+    def test_menus_are_reachable_from_the_keyboard(self):
+        self.fresh_page()
+        self.load(os.path.join(EXAMPLES, "lauflicht.awl"))
+        datei = self.driver.find_element(By.CSS_SELECTOR, "#menubar button.title")
+        datei.send_keys(Keys.ENTER)  # opens the menu; the first item takes the focus
+        focused = lambda: self.driver.switch_to.active_element.text.split("\n")[0]
+        self.assertEqual(focused(), "Laden")
+        for _ in range(12):
+            if focused() == "Debugansicht":
+                break
+            self.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+        self.assertEqual(focused(), "Debugansicht")
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        WebDriverWait(self.driver, 5).until(
+            lambda d: d.find_elements(By.CSS_SELECTOR, "#views .view"))
+        # The menu item is grayed while its view is open.
+        datei.click()
+        item = self.driver.find_element(
+            By.XPATH, "//div[@class='menu open']/button[starts-with(., 'Debugansicht')]")
+        self.assertFalse(item.is_enabled())
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".menu.open"), [])
+        self.assertEqual(self.console_errors(), [])
+
     def test_help_menu_opens_the_rendered_page(self):
         self.fresh_page()
         titles = self.driver.find_elements(By.CSS_SELECTOR, "#menubar button.title")
