@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The browser edition in a real headless Chromium, driven as a user drives it: the page loads
 without console errors; a program loaded through the file input runs; a key on the panel
-toggles a switch and the LED follows; the view KOP opens from its key and shows power flow; a
-bad program shows the dialog "Fehler" with the system's text; the program survives a reload.
+toggles a switch and the LED follows; the view KOP opens from its key and shows power flow,
+which its context menu turns off; a bad program shows the dialog "Fehler" with the system's
+text; the Variablentabelle watches and forces; the menus answer the keyboard; the help opens
+its rendered page; the program and the recent list survive a reload.
 
 usage: page_test.py WEB_BUILD_DIR EXAMPLES_DIR FIXTURES_DIR
 """
@@ -18,6 +20,7 @@ import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -143,6 +146,15 @@ class PageTest(unittest.TestCase):
                  "  if (d[i] === 0 && d[i + 1] === 160 && d[i + 2] === 0) return true;"
                  "return false;")
         WebDriverWait(self.driver, 5, poll_frequency=0.1).until(lambda d: d.execute_script(green))
+        # Its context menu turns the power flow off: the plain black diagram.
+        kop = view.find_element(By.TAG_NAME, "canvas")
+        ActionChains(self.driver).context_click(kop).perform()
+        item = self.driver.find_element(
+            By.XPATH, "//div[contains(@class, 'context')]/button[contains(., 'Stromfluss')]")
+        self.assertEqual(item.get_attribute("aria-checked"), "true")
+        item.click()
+        WebDriverWait(self.driver, 2, poll_frequency=0.1).until(
+            lambda d: not d.execute_script(green))
         # The view's window closes from its button, and the command is free again.
         view.find_element(By.TAG_NAME, "button").click()
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#views .view"), [])

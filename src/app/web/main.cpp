@@ -108,6 +108,26 @@ EMSCRIPTEN_KEEPALIVE const char* zok_menu_text(int menu, int item) {
     return m && m->text ? m->text : "";
 }
 
+// The context menu of the view "KOP".
+EMSCRIPTEN_KEEPALIVE int zok_ladder_menu_size() {
+    return static_cast<int>(zok::ladderViewItems().size());
+}
+
+EMSCRIPTEN_KEEPALIVE int zok_ladder_menu_command(int item) {
+    const auto items = zok::ladderViewItems();
+    return item >= 0 && static_cast<std::size_t>(item) < items.size()
+               ? items[static_cast<std::size_t>(item)].command
+               : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zok_ladder_menu_text(int item) {
+    const auto items = zok::ladderViewItems();
+    return item >= 0 && static_cast<std::size_t>(item) < items.size() &&
+                   items[static_cast<std::size_t>(item)].text
+               ? items[static_cast<std::size_t>(item)].text
+               : "";
+}
+
 // The recent program i (0 the newest), or "" past the end.
 EMSCRIPTEN_KEEPALIVE const char* zok_recent(int i) {
     const auto& recent = page->window.recentPrograms;

@@ -171,7 +171,21 @@ const ZokPage = {
       const delta = axis === 0 ? e.deltaX || e.deltaY : e.deltaY;
       for (let i = 0; i < 3; ++i) Module._zok_view_scroll(id, axis, delta > 0 ? 1 : 0);
     }, { passive: false });
+    // KOP's context menu: a right click, the Menu key or Shift+F10, as on the desktop.
+    if (title === "KOP") {
+      canvas.addEventListener("contextmenu", (e) => {
+        e.preventDefault();
+        const r = box.getBoundingClientRect();
+        ladderMenu(box, e.clientX - r.left || 40, e.clientY - r.top || 40);
+      });
+    }
     canvas.addEventListener("keydown", (e) => {
+      if (title === "KOP" && (e.key === "ContextMenu" || (e.key === "F10" && e.shiftKey))) {
+        e.preventDefault();
+        e.stopPropagation();
+        ladderMenu(box, 40, 40);
+        return;
+      }
       const key = viewKeys[e.key];
       if (key === undefined) return;
       e.preventDefault();
@@ -350,6 +364,36 @@ const viewKeys = { PageUp: 0, PageDown: 1, End: 2, Home: 3, ArrowUp: 4, ArrowDow
 // PanelInputs::Key's order.
 const panelKeys = { PageUp: 0, PageDown: 1, ArrowLeft: 2, ArrowUp: 3, ArrowRight: 4, ArrowDown: 5 };
 
+function ladderMenu(box, x, y) {
+  closeMenus();
+  const list = document.createElement("div");
+  list.className = "menu open context";
+  list.setAttribute("role", "menu");
+  list.style.left = x + "px";
+  list.style.top = y + "px";
+  for (let i = 0; i < Module._zok_ladder_menu_size(); ++i) {
+    const id = Module._zok_ladder_menu_command(i);
+    if (!id) { list.appendChild(document.createElement("hr")); continue; }
+    const b = menuButton(Module.UTF8ToString(Module._zok_ladder_menu_text(i)), id);
+    b.disabled = !Module._zok_enabled(id);
+    const checked = Module._zok_checked(id);
+    if (checked >= 0) {
+      b.setAttribute("role", "menuitemcheckbox");
+      b.setAttribute("aria-checked", checked ? "true" : "false");
+      b.firstChild.textContent = (checked ? "✓ " : "   ") + b.firstChild.textContent;
+    }
+    b.addEventListener("click", () => { list.remove(); Module._zok_command(id); });
+    list.appendChild(b);
+  }
+  list.addEventListener("keydown", (e) => {
+    if (e.key === "Escape") { e.preventDefault(); list.remove(); }
+    e.stopPropagation();
+  });
+  box.appendChild(list);
+  const first = list.querySelector("button:not(:disabled)");
+  if (first) first.focus();
+}
+
 function movable(box, handle) {
   handle.addEventListener("pointerdown", (e) => {
     if (e.target !== handle) return;
@@ -443,6 +487,7 @@ function restorePrograms() {
 }
 
 function closeMenus() {
+  for (const m of document.querySelectorAll(".menu.context")) m.remove();
   for (const m of document.querySelectorAll(".menu.open")) {
     m.classList.remove("open");
     m.previousSibling.setAttribute("aria-expanded", "false");
@@ -551,7 +596,9 @@ function buildMenus(examples) {
       e.stopPropagation();
     });
   }
-  document.addEventListener("click", (e) => { if (!bar.contains(e.target)) closeMenus(); });
+  document.addEventListener("click", (e) => {
+    if (!bar.contains(e.target) && !e.target.closest(".menu.context")) closeMenus();
+  });
 }
 
 // The panel's check boxes, radio buttons and group boxes over the canvas, as on the desktop:
