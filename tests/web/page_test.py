@@ -21,6 +21,7 @@ import unittest
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -146,8 +147,24 @@ class PageTest(unittest.TestCase):
                  "  if (d[i] === 0 && d[i + 1] === 160 && d[i + 2] === 0) return true;"
                  "return false;")
         WebDriverWait(self.driver, 5, poll_frequency=0.1).until(lambda d: d.execute_script(green))
-        # Its context menu turns the power flow off: the plain black diagram.
+        # Scrolled to its end by the key, by the wheel and home again: the band at its top
+        # (network headers, no power flow) shows where the view stands.
         kop = view.find_element(By.TAG_NAME, "canvas")
+        band = ("const c = document.querySelector('#views canvas');"
+                "const d = c.getContext('2d').getImageData(0, 0, c.width, 30 * (window.devicePixelRatio || 1)).data;"
+                "let h = 0, ink = 0; for (let i = 0; i < d.length; i += 4) {"
+                "  h = (h * 31 + d[i] + d[i + 1] + d[i + 2]) | 0; if (d[i] < 128) ++ink; }"
+                "return [h, ink];")
+        home = self.driver.execute_script(band)
+        self.assertGreater(home[1], 20)  # the first network's header
+        kop.send_keys(Keys.END)
+        WebDriverWait(self.driver, 2).until(lambda d: d.execute_script(band) != home)
+        end = self.driver.execute_script(band)
+        ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_element(kop), 0, -120).perform()
+        WebDriverWait(self.driver, 2).until(lambda d: d.execute_script(band) not in (end, home))
+        kop.send_keys(Keys.HOME)
+        WebDriverWait(self.driver, 2).until(lambda d: d.execute_script(band) == home)
+        # Its context menu turns the power flow off: the plain black diagram.
         ActionChains(self.driver).context_click(kop).perform()
         item = self.driver.find_element(
             By.XPATH, "//div[contains(@class, 'context')]/button[contains(., 'Stromfluss')]")

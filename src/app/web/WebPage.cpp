@@ -165,7 +165,7 @@ void WebView::scrollPixels(ScrollAxis, int) {
 
 void WebView::paint() {
     dirty = false;
-    jsViewBegin(id, -view->offsetX, -view->offsetY);
+    jsViewBegin(id, view->offsetX, view->offsetY); // the scroll origin, 0 or less
     WebKOPDraw draw;
     view->paint(draw);
 }
