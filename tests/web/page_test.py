@@ -164,6 +164,17 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 2).until(lambda d: d.execute_script(band) not in (end, home))
         kop.send_keys(Keys.HOME)
         WebDriverWait(self.driver, 2).until(lambda d: d.execute_script(band) == home)
+        # A click low on the vertical scroll bar's track pages down, as on the desktop.
+        scroller = view.find_element(By.CLASS_NAME, "scroller")
+        bars = self.driver.execute_script(
+            "return arguments[0].offsetWidth - arguments[0].clientWidth", scroller)
+        self.assertGreater(bars, 0)
+        ActionChains(self.driver).move_to_element_with_offset(
+            scroller, scroller.size["width"] // 2 - bars // 2, scroller.size["height"] // 2 - 3 * bars
+        ).click().perform()
+        WebDriverWait(self.driver, 2).until(lambda d: d.execute_script(band) != home)
+        kop.send_keys(Keys.HOME)
+        WebDriverWait(self.driver, 2).until(lambda d: d.execute_script(band) == home)
         # Its context menu turns the power flow off: the plain black diagram.
         ActionChains(self.driver).context_click(kop).perform()
         item = self.driver.find_element(

@@ -35,6 +35,9 @@ EM_JS(void, jsShowHelp, (const char* file, const char* title),
 EM_JS(void, jsOpenView, (int id, const char* title, int width, int height),
       { ZokPage.openView(id, UTF8ToString(title), width, height); });
 EM_JS(void, jsCloseView, (int id), { ZokPage.closeView(id); });
+EM_JS(void, jsViewScrollRange, (int id, int vertical, int max), { ZokPage.viewScrollRange(id, vertical, max); });
+EM_JS(void, jsViewScrollPosition, (int id, int vertical, int position),
+      { ZokPage.viewScrollPosition(id, vertical, position); });
 EM_JS(void, jsViewBegin, (int id, int originX, int originY), { ZokPage.viewBegin(id, originX, originY); });
 EM_JS(void, jsViewLine, (int x1, int y1, int x2, int y2), { ZokPage.viewLine(x1, y1, x2, y2); });
 EM_JS(void, jsViewText, (int x, int y, const char* s), { ZokPage.viewText(x, y, UTF8ToString(s)); });
@@ -151,11 +154,13 @@ bool WebCanvas::send(bool always) {
     return true;
 }
 
-void WebView::setScrollRange(ScrollAxis, int) {
+void WebView::setScrollRange(ScrollAxis axis, int max) {
+    jsViewScrollRange(id, axis == ScrollAxis::Vertical ? 1 : 0, max);
     dirty = true;
 }
 
-void WebView::setScrollPosition(ScrollAxis, int) {
+void WebView::setScrollPosition(ScrollAxis axis, int position) {
+    jsViewScrollPosition(id, axis == ScrollAxis::Vertical ? 1 : 0, position);
     dirty = true;
 }
 

@@ -177,11 +177,12 @@ EMSCRIPTEN_KEEPALIVE void zok_view_close(int id) {
     page->closeViewWindow(id);
 }
 
-// A ScrollAxis and a ScrollRequest, as the view windows' wheel and bars give them.
-EMSCRIPTEN_KEEPALIVE void zok_view_scroll(int id, int axis, int request) {
+// A ScrollAxis and a ScrollRequest, as the view windows' wheel and bars give them; the thumb's
+// position for the thumb requests.
+EMSCRIPTEN_KEEPALIVE void zok_view_scroll(int id, int axis, int request, int thumb) {
     if (zok::WebView* v = page->view(id))
         v->view->scroll(static_cast<zok::ScrollAxis>(axis),
-                        static_cast<zok::ScrollRequest>(request));
+                        static_cast<zok::ScrollRequest>(request), thumb);
 }
 
 // A ViewKey: Page Up, Page Down, End, Home, Up, Down, Left, Right.

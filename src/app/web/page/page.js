@@ -159,17 +159,36 @@ const ZokPage = {
     close.title = "Schließen";
     close.addEventListener("click", () => Module._zok_view_close(id));
     bar.appendChild(close);
+    // The canvas stays put in a scroller whose spacer is as large as the content: the
+    // scroller's bars are the view's scroll bars, the program moves what the canvas shows.
+    const scroller = document.createElement("div");
+    scroller.className = "scroller";
+    const spacer = document.createElement("div");
+    spacer.className = "spacer";
     const canvas = document.createElement("canvas");
     canvas.tabIndex = 0;
-    box.append(bar, canvas);
+    scroller.append(canvas, spacer);
+    box.append(bar, scroller);
     document.getElementById("views").appendChild(box);
+    const bars = scroller.offsetWidth - scroller.clientWidth;
+    scroller.style.width = width + bars + "px";
+    scroller.style.height = height + bars + "px";
     movable(box, bar);
     const surface = sharpCanvas(canvas, width, height);
+    const view = { box, surface, width, height, scroller, spacer, range: [0, 0], at: [0, 0] };
+    scroller.addEventListener("scroll", () => {
+      const now = [scroller.scrollLeft, scroller.scrollTop];
+      for (const axis of [0, 1]) {
+        if (now[axis] === view.at[axis]) continue;
+        view.at[axis] = now[axis];
+        Module._zok_view_scroll(id, axis, 5, Math.round(now[axis])); // ThumbTrack
+      }
+    });
     canvas.addEventListener("wheel", (e) => {
       e.preventDefault();
       const axis = e.shiftKey || Math.abs(e.deltaX) > Math.abs(e.deltaY) ? 0 : 1;
       const delta = axis === 0 ? e.deltaX || e.deltaY : e.deltaY;
-      for (let i = 0; i < 3; ++i) Module._zok_view_scroll(id, axis, delta > 0 ? 1 : 0);
+      for (let i = 0; i < 3; ++i) Module._zok_view_scroll(id, axis, delta > 0 ? 1 : 0, 0);
     }, { passive: false });
     // KOP's context menu: a right click, the Menu key or Shift+F10, as on the desktop.
     if (title === "KOP") {
@@ -192,7 +211,19 @@ const ZokPage = {
       e.stopPropagation();
       Module._zok_view_key(id, key);
     });
-    this.views.set(id, { box, surface, width, height });
+    this.views.set(id, view);
+  },
+  viewScrollRange(id, vertical, max) {
+    const v = this.views.get(id);
+    v.range[vertical] = max;
+    v.spacer.style.width = v.width + v.range[0] + "px";
+    v.spacer.style.height = v.height + v.range[1] + "px";
+  },
+  viewScrollPosition(id, vertical, position) {
+    const v = this.views.get(id);
+    v.at[vertical] = position; // the scroll event that follows changes nothing then
+    if (vertical) v.scroller.scrollTop = position;
+    else v.scroller.scrollLeft = position;
   },
   closeView(id) {
     const v = this.views.get(id);
