@@ -11,15 +11,21 @@ if(NOT FLEX_FOUND)
   zok_missing("flex" flex)
 endif()
 # flex only recommends the package with the header its C++ scanners include.
-find_path(ZOK_FLEXLEXER_H FlexLexer.h HINTS ${FLEX_INCLUDE_DIRS})
+# (The browser build takes it from the host too, beside the flex program.)
+get_filename_component(zok_flex_prefix "${FLEX_EXECUTABLE}/../.." ABSOLUTE)
+find_path(ZOK_FLEXLEXER_H FlexLexer.h HINTS ${FLEX_INCLUDE_DIRS} PATHS ${zok_flex_prefix}/include
+  NO_CMAKE_FIND_ROOT_PATH)
 if(NOT ZOK_FLEXLEXER_H)
   zok_missing("FlexLexer.h" libfl-dev)
 endif()
 
-# The language server reads and writes its messages with a JSON library.
-find_package(nlohmann_json 3 QUIET)
-if(NOT nlohmann_json_FOUND)
-  zok_missing("nlohmann-json" nlohmann-json3-dev)
+# The language server reads and writes its messages with a JSON library; the CLI, its only
+# user, is not built for the browser.
+if(NOT EMSCRIPTEN)
+  find_package(nlohmann_json 3 QUIET)
+  if(NOT nlohmann_json_FOUND)
+    zok_missing("nlohmann-json" nlohmann-json3-dev)
+  endif()
 endif()
 
 if(ZOK_GUI)

@@ -53,7 +53,7 @@ public:
     virtual void closeView(InfoWnd& view) = 0;
     // Shows the window "Variablentabelle", which owns the view from now on. Without a window
     // of its own the view goes at once.
-    virtual void openVariableTable(std::unique_ptr<VariableTableView> view) { (void)view; }
+    virtual void openVariableTable(std::unique_ptr<VariableTableView> view);
     // Shows the window "Störungen" (or raises it); the logic stays the main window's.
     virtual void openFaultWindow(FaultWindow& faults) { (void)faults; }
     // Sets a mark; the controls never change their marks themselves.

@@ -17,6 +17,11 @@ std::string trimmed(const std::string& s) {
 
 } // namespace
 
+// Here, where the view is a complete type: the default drops the view it is given.
+void Shell::openVariableTable(std::unique_ptr<VariableTableView> view) {
+    (void)view;
+}
+
 VariableTableView::VariableTableView(VariableTable& t, Shell& shell, VariableTableView** slot)
     : table(t), handleSlot(slot), shell_(shell) {}
 

@@ -1,10 +1,10 @@
 #include "core/Forces.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "core/CPUException.h"
 #include "core/MemField.h"
+#include "core/Portable.h"
 #include "operands/AreaParameters.h"
 #include "text/Writer.h"
 
@@ -33,7 +33,7 @@ void writeForced(Parameter& operand, ForceWidth width, std::int32_t value) {
         operand.setLong(value);
         break;
     case ForceWidth::Real:
-        operand.setReal(std::bit_cast<float>(value));
+        operand.setReal(bitCast<float>(value));
         break;
     }
 }

@@ -1,7 +1,6 @@
 #include "operands/ConstantParameters.h"
 
-#include <bit>
-
+#include "core/Portable.h"
 #include "text/Writer.h"
 
 namespace zok {
@@ -24,7 +23,7 @@ void FloatParameter::print(Writer& w) const {
 }
 
 std::int32_t FloatParameter::getLong() {
-    return std::bit_cast<std::int32_t>(value_);
+    return bitCast<std::int32_t>(value_);
 }
 
 void StringParameter::print(Writer& w) const {

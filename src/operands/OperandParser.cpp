@@ -6,6 +6,7 @@
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/Portable.h"
 #include "operands/Parameters.h"
 
 namespace zok {
@@ -91,8 +92,7 @@ std::unique_ptr<Parameter> parseReal(std::string_view text) {
         if (!isDigit(c) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
             raise("Wrong Float format");
     float value = 0;
-    auto [end, ec] =
-        std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    auto [end, ec] = floatFromChars(s.data(), s.data() + s.size(), value);
     if (ec == std::errc::invalid_argument || end != s.data() + s.size())
         raise("Wrong Float format");
     if (ec == std::errc::result_out_of_range) {

@@ -1,8 +1,7 @@
 #include "operands/Parameter.h"
 
-#include <bit>
-
 #include "core/CPUException.h"
+#include "core/Portable.h"
 
 namespace zok {
 
@@ -19,7 +18,7 @@ std::int32_t Parameter::getLong() {
     raise("getlong not supported");
 }
 float Parameter::getReal() {
-    return std::bit_cast<float>(getLong());
+    return bitCast<float>(getLong());
 }
 void Parameter::setBit(int) {
     raise("setbit not supported");
@@ -34,7 +33,7 @@ void Parameter::setLong(std::int32_t) {
     raise("setlong not supported");
 }
 void Parameter::setReal(float value) {
-    setLong(std::bit_cast<std::int32_t>(value));
+    setLong(bitCast<std::int32_t>(value));
 }
 
 int Parameter::getBitAt(int) {

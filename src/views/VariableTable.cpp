@@ -1,6 +1,5 @@
 #include "views/VariableTable.h"
 
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Forces.h"
+#include "core/Portable.h"
 #include "core/ValueFit.h"
 #include "operands/ConstantParameters.h"
 #include "operands/OperandParser.h"
@@ -142,12 +142,12 @@ ForcePlan planForce(CPU& cpu, Holds h, DisplayFormat format, const std::string& 
         if (!std::isfinite(f->value()))
             refuse("Der Wert " + text +
                    " passt nicht in eine Gleitpunktzahl (-3.40282E+38..3.40282E+38)");
-        return {ForceWidth::Real, std::bit_cast<std::int32_t>(f->value())};
+        return {ForceWidth::Real, bitCast<std::int32_t>(f->value())};
     }
     const auto* n = dynamic_cast<const NumParameter*>(c.get());
     if (!n) refuse("Der Wert '" + text + "' ist keine Zahl");
     if (format == DisplayFormat::Gleit)
-        return {ForceWidth::Real, std::bit_cast<std::int32_t>(static_cast<float>(n->value()))};
+        return {ForceWidth::Real, bitCast<std::int32_t>(static_cast<float>(n->value()))};
     // Unsigned or signed in the width, as a constant of the program would be.
     const std::int64_t whole = n->whole();
     const int bits = format == DisplayFormat::Bool ? 1 : bitsOf(h);

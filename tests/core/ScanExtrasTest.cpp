@@ -2,10 +2,10 @@
 // and the place of a run-time error.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <vector>
 
 #include "core/IO.h"
+#include "core/Portable.h"
 #include "core/TestProgram.h"
 #include "instructions/OperationFactory.h"
 #include "operands/OperandParser.h"
@@ -176,8 +176,8 @@ TEST(ForcesTest, ReplacingAndRefusing) {
     ASSERT_EQ(cpu.forces.entries().size(), 1u);
     EXPECT_EQ(cpu.forces.find("VW10")->value, 0x1234);
     EXPECT_EQ(cpu.vField->getWord(10), 0x1234);
-    force(cpu, "VD20", ForceWidth::Real, std::bit_cast<std::int32_t>(2.5f));
-    EXPECT_FLOAT_EQ(std::bit_cast<float>(cpu.vField->getLong(20)), 2.5f);
+    force(cpu, "VD20", ForceWidth::Real, zok::bitCast<std::int32_t>(2.5f));
+    EXPECT_FLOAT_EQ(zok::bitCast<float>(cpu.vField->getLong(20)), 2.5f);
 
     // Outside its area, or not writable: the operand's own text, and nothing forced.
     EXPECT_EQ(errorOf([&] { force(cpu, "MB32", ForceWidth::Byte, 1); }),

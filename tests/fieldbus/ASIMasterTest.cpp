@@ -217,7 +217,9 @@ TEST(ASIMaster, InterruptionFollowsPhaseOne) {
     EXPECT_EQ(m.ready, 0);
     EXPECT_EQ(m.phase, -(1 + drawn));
     EXPECT_EQ(probe.calls, 0);
-    EXPECT_EQ(m.getAnalogIn(0), peekRandom(3)) << "random while interrupted";
+    // Seeded before the read: the order in which a call's arguments run is the compiler's.
+    const int expected = peekRandom(3);
+    EXPECT_EQ(m.getAnalogIn(0), expected) << "random while interrupted";
 
     for (int i = 0; i < 1 + drawn; ++i) {
         m.busCycle();

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <string>
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Forces.h"
+#include "core/Portable.h"
 #include "views/VariableTable.h"
 
 namespace zok {
@@ -29,7 +29,7 @@ protected:
 TEST_F(VariableTableTest, ValuesInEveryFormat) {
     cpu.mField->setByte(0, 0x81);
     cpu.vField->setWord(10, 0xFFFE);
-    cpu.vField->setLong(20, std::bit_cast<std::int32_t>(1.5f));
+    cpu.vField->setLong(20, zok::bitCast<std::int32_t>(1.5f));
     cpu.eField->setBit(0, 3, 1);
     cpu.counters[5].value = -3;
     struct Case {
