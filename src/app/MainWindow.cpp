@@ -188,13 +188,13 @@ void MainWindow::execute(int id) {
 
 void MainWindow::timerTick() {
     if (runFlag == 0) return;
-    if (guarded(true, [&] { sim_.tick(); })) shell_.invalidate();
+    if (guarded(true, [&] { sim_.tick(); })) panel.invalidateChanges();
 }
 
 void MainWindow::singleStep() {
     if (!guarded(true, [&] { sim_.singleStep(); })) return;
     leaveErrorState();
-    shell_.invalidate();
+    panel.invalidateChanges();
 }
 
 bool MainWindow::loadProgram(const std::string& path) {

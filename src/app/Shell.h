@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/Canvas.h"
+
 namespace zok {
 
 class InfoWnd;
@@ -27,6 +29,12 @@ public:
     virtual std::optional<std::string> askProgramFile() = 0;
     // Repaint the whole panel without erasing it first.
     virtual void invalidate() = 0;
+    // Repaint this part of the panel (client pixels); the paint still draws the whole
+    // panel, of which only this part needs to reach the screen.
+    virtual void invalidateArea(const Rect& area) {
+        (void)area;
+        invalidate();
+    }
     // Shows a top-level view window that owns the view from now on.
     virtual void openView(const char* title, std::unique_ptr<InfoWnd> view) = 0;
     // Destroys the view's window; the view clears its handle variable on the way.

@@ -35,6 +35,10 @@ public:
         return nextFile;
     }
     void invalidate() override { ++invalidations; }
+    void invalidateArea(const Rect& area) override {
+        ++invalidations;
+        areas.push_back(area);
+    }
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override {
         views.push_back({title, std::move(view)});
     }
@@ -61,6 +65,7 @@ public:
     std::optional<std::string> nextFile;
     int dialogs = 0;
     int invalidations = 0;
+    std::vector<Rect> areas; // the parts repainted, in order
     int quits = 0;
     std::string watched;
     int stores = 0;

@@ -137,21 +137,36 @@ TEST_F(MainWindowTest, ContinueStopAndStepFollowTheRunFlag) {
     EXPECT_EQ(shell.invalidations, before + 1);
 }
 
-TEST_F(MainWindowTest, TickRunsThreePassesThenRepaints) {
-    TempProgram p(program({"LD SM0.0\nINCB MB0"}));
+// The LEDs show the scans counted in MB0; MB1 counts too, but shows nowhere.
+TEST_F(MainWindowTest, TickRunsThreePassesThenRepaintsWhatChanged) {
+    TempProgram p(program({"LD SM0.0\nINCB MB0\nINCB MB1\nMOVB MB0 AB0"}));
     load(p);
     ASSERT_TRUE(shell.errors.empty()) << shell.errors.front();
     EXPECT_EQ(window.runFlag, 1) << "a loaded program runs at once";
     window.timerTick();
     EXPECT_EQ(memoryByte(0), 3);
-    EXPECT_EQ(shell.invalidations, 1);
+    shell.areas.clear();
+    window.timerTick();
+    EXPECT_EQ(memoryByte(0), 6);
+    const Rect led0{500, 130, 62, 62}, led2{360, 130, 62, 62};
+    EXPECT_EQ(shell.areas, (std::vector<Rect>{led2, led0})) << "from 2#011 to 2#110";
 
     window.command(cmdStop);
+    shell.areas.clear();
     window.timerTick();
-    EXPECT_EQ(memoryByte(0), 3) << "a stopped tick does nothing";
+    EXPECT_EQ(memoryByte(0), 6) << "a stopped tick does nothing";
+    EXPECT_TRUE(shell.areas.empty());
     window.command(cmdSingleStep);
-    EXPECT_EQ(memoryByte(0), 4);
-    EXPECT_EQ(shell.invalidations, 2);
+    EXPECT_EQ(memoryByte(0), 7);
+    EXPECT_EQ(shell.areas, (std::vector<Rect>{led0}));
+
+    TempProgram quiet(program({"LD SM0.0\nINCB MB1"}));
+    load(quiet);
+    window.timerTick();
+    shell.areas.clear();
+    window.timerTick();
+    EXPECT_GT(sim.cpu().mField->getByte(1), 0);
+    EXPECT_TRUE(shell.areas.empty()) << "nothing to see, nothing repainted";
 }
 
 TEST_F(MainWindowTest, AnErrorInTheFirstScanStopsTheTickThere) {

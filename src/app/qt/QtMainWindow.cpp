@@ -225,6 +225,12 @@ void QtMainWindow::invalidate() {
     repaint_->request();
 }
 
+void QtMainWindow::invalidateArea(const Rect& area) {
+    // A pixel wider all round: at a fractional pixel ratio a cell's edge may fall into the
+    // next device pixel.
+    repaint_->request(QRect(area.x, area.y, area.width, area.height).adjusted(-1, -1, 1, 1));
+}
+
 void QtMainWindow::openView(const char* title, std::unique_ptr<InfoWnd> view) {
     std::erase_if(views_, [](const QPointer<QtInfoWindow>& w) { return w.isNull(); });
     auto* window = new QtInfoWindow(QString::fromUtf8(title), std::move(view), windowIcon());

@@ -42,6 +42,7 @@ public:
     void showError(const std::string& text) override;
     std::optional<std::string> askProgramFile() override;
     void invalidate() override;
+    void invalidateArea(const Rect& area) override;
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
     void closeView(InfoWnd& view) override;
     void openVariableTable(std::unique_ptr<VariableTableView> view) override;
