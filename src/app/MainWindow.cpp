@@ -90,6 +90,7 @@ std::optional<bool> MainWindow::isChecked(int id) const {
 
 void MainWindow::command(int id) {
     if (isEnabled(id)) execute(id);
+    followRunFlag();
 }
 
 bool MainWindow::accelerator(KeyStroke key) {
@@ -188,7 +189,10 @@ void MainWindow::execute(int id) {
 
 void MainWindow::timerTick() {
     if (runFlag == 0) return;
-    if (guarded(true, [&] { sim_.tick(); })) panel.invalidateChanges();
+    if (guarded(true, [&] { sim_.tick(); }))
+        panel.invalidateChanges();
+    else
+        followRunFlag();
 }
 
 void MainWindow::singleStep() {
@@ -211,6 +215,7 @@ bool MainWindow::loadProgram(const std::string& path) {
         errorPlace_.reset();
     });
     if (loaded) remember(path);
+    followRunFlag();
     return loaded;
 }
 

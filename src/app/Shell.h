@@ -42,6 +42,9 @@ public:
     // Shows the window "Variablentabelle", which owns the view from now on. Without a window
     // of its own the view goes at once.
     virtual void openVariableTable(std::unique_ptr<VariableTableView> view) { (void)view; }
+    // The 1 ms timer is needed only while the program runs (a stopped tick does nothing): a
+    // stopped simulator sleeps.
+    virtual void setTicking(bool on) { (void)on; }
     // Sets a mark; the controls never change their marks themselves.
     virtual void setChecked(Control control, bool on) = 0;
     // Closes the main window, which ends the application.

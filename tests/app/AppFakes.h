@@ -46,6 +46,7 @@ public:
         std::erase_if(views, [&](const View& v) { return v.view.get() == &view; });
     }
     void setChecked(Control control, bool on) override { checks.push_back({control, on}); }
+    void setTicking(bool on) override { ticking = on; }
     void openVariableTable(std::unique_ptr<VariableTableView> view) override {
         table = std::move(view);
     }
@@ -66,6 +67,7 @@ public:
     int dialogs = 0;
     int invalidations = 0;
     std::vector<Rect> areas; // the parts repainted, in order
+    bool ticking = false;
     int quits = 0;
     std::string watched;
     int stores = 0;

@@ -169,6 +169,36 @@ TEST_F(MainWindowTest, TickRunsThreePassesThenRepaintsWhatChanged) {
     EXPECT_TRUE(shell.areas.empty()) << "nothing to see, nothing repainted";
 }
 
+// A stopped tick does nothing, so a stopped simulator needs no timer and sleeps.
+TEST_F(MainWindowTest, TheTimerRunsOnlyWhileTheProgramRuns) {
+    EXPECT_FALSE(shell.ticking) << "nothing runs before a program is loaded";
+    TempProgram p(program({"LD SM0.0\nINCB MB0", "LD E0.0\nJMP 5"}));
+    load(p);
+    EXPECT_TRUE(shell.ticking);
+    struct Step {
+        KeyStroke key;
+        bool ticking;
+    };
+    for (Step s :
+         {Step{{0, 10}, false}, Step{{' ', 0}, false}, Step{{0, 12}, false}, Step{{0, 5}, true},
+          Step{{0, 12}, true}, Step{{0, 10}, false}, Step{{0, 10}, false}, Step{{0, 5}, true}}) {
+        window.accelerator(s.key);
+        EXPECT_EQ(shell.ticking, s.ticking)
+            << "after "
+            << (s.key.character != 0 ? "Space" : "F" + std::to_string(s.key.functionKey));
+    }
+    window.typeChar('0'); // the jump to the missing label fails in the next scan
+    window.timerTick();
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_FALSE(shell.ticking) << "a run error stops the run";
+    window.accelerator({0, 5});
+    EXPECT_TRUE(shell.ticking);
+
+    TempProgram broken("ORGANIZATION_BLOCK OB1:MAIN\nBEGIN\nNETWORK 1\nQQ\n");
+    load(broken);
+    EXPECT_FALSE(shell.ticking) << "a program that does not load stops the run";
+}
+
 TEST_F(MainWindowTest, AnErrorInTheFirstScanStopsTheTickThere) {
     TempProgram p(program({"LD SM0.0\nINCB MB0", "LD E0.0\nJMP 5"}));
     load(p);

@@ -75,7 +75,7 @@ QtMainWindow::QtMainWindow(Simulation& simulation)
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1);
     connect(&timer_, &QTimer::timeout, this, [this] { logic_.timerTick(); });
-    timer_.start();
+    // Started by the first program that runs.
 
     panel_ = new QtPanel(logic_, this);
     repaint_.emplace(*panel_);
@@ -286,6 +286,14 @@ void QtMainWindow::closeAllViews() {
     for (QPointer<QtInfoWindow>& w : views_)
         if (w) w->destroyView();
     if (table_) table_->destroyView();
+}
+
+void QtMainWindow::setTicking(bool on) {
+    if (on == timer_.isActive()) return;
+    if (on)
+        timer_.start();
+    else
+        timer_.stop();
 }
 
 void QtMainWindow::setChecked(Control control, bool on) {

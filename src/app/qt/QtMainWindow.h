@@ -46,6 +46,9 @@ public:
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
     void closeView(InfoWnd& view) override;
     void openVariableTable(std::unique_ptr<VariableTableView> view) override;
+    void setTicking(bool on) override;
+    // The 1 ms timer runs (only while the program does).
+    bool ticking() const { return timer_.isActive(); }
     void setChecked(Control control, bool on) override;
     void quit() override;
     void showHelp(int command) override;
