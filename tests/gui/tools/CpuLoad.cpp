@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--server" && more)
             server = std::atol(argv[++i]);
-        else if (i == 2 && arg.toInt() > 0)
+        else if (arg.toInt() > 0)
             seconds = arg.toInt();
         else {
             std::fputs(usage, stderr);
