@@ -1,8 +1,9 @@
 #include "app/PlantPanel.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "app/SpriteSheet.h"
 #include "plant/Target.h"
@@ -219,8 +220,10 @@ bool PlantPanel::track(bool report) {
             repaint(heightField);
         }
     }
-    if (std::memcmp(&shown_.display, &t.displayValue, sizeof shown_.display) != 0) {
-        shown_.display = t.displayValue;
+    // By its bits: a NaN is then a value like any other.
+    if (const auto display = std::bit_cast<std::uint32_t>(t.displayValue);
+        display != shown_.display) {
+        shown_.display = display;
         repaint(displayField);
     }
     if (inputs.joystickDX() != shown_.knobDX || inputs.joystickDY() != shown_.knobDY) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "app/Canvas.h"
@@ -60,7 +61,7 @@ private:
         int einLS = 0;
         int position = 0;
         std::array<char, 16> height{};
-        float display = 0;
+        std::uint32_t display = 0; // the bits of the value
         int knobDX = 0, knobDY = 0;
         int stroke = 0;
         int workpiece = 0;
