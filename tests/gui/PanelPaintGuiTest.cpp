@@ -70,8 +70,10 @@ TEST_F(PanelPaintGuiTest, APartialRepaintShowsWhatAFullPaintShows) {
         if (pick(4) == 0) t.workpiece = static_cast<std::uint8_t>(pick(32));
         QTest::keyClick(&window.panel(), Qt::Key_Space); // Einzelschritt: a pass, then the repaint
         paints.regions.clear();
-        runFor(40); // more than a frame
-        ASSERT_FALSE(paints.regions.empty()) << "step " << step << ": nothing repainted";
+        // Within a frame on a quiet machine; a busy one may take longer.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }, 5000))
+            << "step " << step << ": nothing repainted";
+        runFor(20);
         for (const QRegion& region : paints.regions)
             if (!QRegion(window.panel().rect()).subtracted(region).isEmpty()) ++partial;
 

@@ -20,8 +20,7 @@ TEST_F(RunTimerGuiTest, AStoppedWindowHasNoTimerRunning) {
     EXPECT_FALSE(window.ticking());
     QTest::keyClick(&window.panel(), Qt::Key_F5);
     EXPECT_TRUE(window.ticking());
-    runFor(20);
-    EXPECT_GT(sim.scans, scans + 1) << "the run goes on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.scans > scans + 1; }, 5000)) << "the run goes on";
 }
 
 } // namespace
