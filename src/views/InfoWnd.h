@@ -56,6 +56,9 @@ public:
     void timer();
     // The surface carries the scroll origin (offsetX, offsetY) and the cell size.
     void paint(KOPDraw& surface);
+    // The last paint covered less than its surface's visible rectangle tells (a region of
+    // several parts): the next refresh paints again.
+    void forgetPicture() { shown_.reset(); }
     void keyDown(ViewKey key);
     // One scroll step; the thumb position is used by the thumb requests only.
     void scroll(ScrollAxis axis, ScrollRequest request, int thumbPosition = 0);
