@@ -92,6 +92,7 @@ std::optional<bool> MainWindow::isChecked(int id) const {
 
 void MainWindow::command(int id) {
     if (isEnabled(id)) execute(id);
+    followRunFlag();
 }
 
 bool MainWindow::accelerator(KeyStroke key) {
@@ -196,13 +197,16 @@ void MainWindow::execute(int id) {
 
 void MainWindow::timerTick() {
     if (runFlag == 0) return;
-    if (guarded(true, [&] { sim_.tick(); })) shell_.invalidate();
+    if (guarded(true, [&] { sim_.tick(); }))
+        panel.invalidateChanges();
+    else
+        followRunFlag();
 }
 
 void MainWindow::singleStep() {
     if (!guarded(true, [&] { sim_.singleStep(); })) return;
     leaveErrorState();
-    shell_.invalidate();
+    panel.invalidateChanges();
 }
 
 bool MainWindow::loadProgram(const std::string& path) {
@@ -219,6 +223,7 @@ bool MainWindow::loadProgram(const std::string& path) {
         errorPlace_.reset();
     });
     if (loaded) remember(path);
+    followRunFlag();
     return loaded;
 }
 

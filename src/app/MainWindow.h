@@ -98,6 +98,8 @@ private:
     void loadRecent(std::size_t index);
     void remember(const std::string& path);
     void execute(int id);
+    // Tells the shell whether the timer is needed, after anything that may change the run flag.
+    void followRunFlag() { shell_.setTicking(runFlag != 0); }
     void singleStep();
     void openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot);
     void closeViews();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Canvas.h"
 #include "app/ViewPlace.h"
 
 namespace zok {
@@ -34,6 +35,12 @@ public:
     virtual std::optional<std::string> askProgramFile() = 0;
     // Repaint the whole panel without erasing it first.
     virtual void invalidate() = 0;
+    // Repaint this part of the panel (client pixels); the paint still draws the whole
+    // panel, of which only this part needs to reach the screen.
+    virtual void invalidateArea(const Rect& area) {
+        (void)area;
+        invalidate();
+    }
     // Shows a top-level view window that owns the view from now on.
     virtual void openView(const char* title, std::unique_ptr<InfoWnd> view) = 0;
     // The same with its window's place given; `again` when it opens again after a reload (the
@@ -56,6 +63,9 @@ public:
     virtual void openVariableTable(std::unique_ptr<VariableTableView> view);
     // Shows the window "Störungen" (or raises it); the logic stays the main window's.
     virtual void openFaultWindow(FaultWindow& faults) { (void)faults; }
+    // The 1 ms timer is needed only while the program runs (a stopped tick does nothing): a
+    // stopped simulator sleeps.
+    virtual void setTicking(bool on) { (void)on; }
     // Sets a mark; the controls never change their marks themselves.
     virtual void setChecked(Control control, bool on) = 0;
     // Closes the main window, which ends the application.

@@ -28,8 +28,13 @@ int CPUInfo::dumpArea(KOPDraw& d, MemField& area, int y) {
     const int cw = d.charWidth();
     const int lh = d.lineHeight();
     const int size = area.size();
+    // A window shows a screenful of the 267 rows; the others would cost their formatting and
+    // the painter's shaping at every refresh.
+    VisibleRect seen;
+    const bool clipped = d.visibleRect(seen);
     char text[16];
     for (int row = 0; row < size; row += bytesPerRow, y += lh) {
+        if (clipped && (y + lh <= seen.y || y >= seen.y + seen.height)) continue;
         std::snprintf(text, sizeof text, "%04X ", static_cast<unsigned>(row));
         d.text(0, y, text);
         int column = 5;

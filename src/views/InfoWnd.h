@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace zok {
 
@@ -50,10 +52,13 @@ public:
     void create(ViewHost& host, int cw, int lh);
     // The client area got this size: back to the top-left corner.
     void size(int w, int h);
-    // The 500 ms repaint.
+    // The 500 ms repaint; left out while the window would show just what it shows.
     void timer();
     // The surface carries the scroll origin (offsetX, offsetY) and the cell size.
     void paint(KOPDraw& surface);
+    // The last paint covered less than its surface's visible rectangle tells (a region of
+    // several parts): the next refresh paints again.
+    void forgetPicture() { shown_.reset(); }
     void keyDown(ViewKey key);
     // One scroll step; the thumb position is used by the thumb requests only.
     void scroll(ScrollAxis axis, ScrollRequest request, int thumbPosition = 0);
@@ -74,7 +79,13 @@ public:
     int lineHeight = 0;
 
 private:
+    // What the whole client area would show now, as a hash of every draw call with the
+    // scroll origin and size; drawn on the way onto the surface given, if any.
+    std::uint64_t picture(KOPDraw* onto);
+
     ViewHost* host_ = nullptr;
+    // The picture of the last paint of the whole client area, until a partial one.
+    std::optional<std::uint64_t> shown_;
 };
 
 } // namespace zok

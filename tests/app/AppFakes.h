@@ -39,6 +39,10 @@ public:
         return nextFile;
     }
     void invalidate() override { ++invalidations; }
+    void invalidateArea(const Rect& area) override {
+        ++invalidations;
+        areas.push_back(area);
+    }
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override {
         views.push_back({title, std::move(view)});
     }
@@ -62,6 +66,7 @@ public:
         std::erase_if(views, [&](const View& v) { return v.view.get() == &view; });
     }
     void setChecked(Control control, bool on) override { checks.push_back({control, on}); }
+    void setTicking(bool on) override { ticking = on; }
     void openVariableTable(std::unique_ptr<VariableTableView> view) override {
         table = std::move(view);
     }
@@ -84,6 +89,8 @@ public:
     std::optional<std::string> nextFile;
     int dialogs = 0;
     int invalidations = 0;
+    std::vector<Rect> areas; // the parts repainted, in order
+    bool ticking = false;
     int quits = 0;
     std::string watched;
     int stores = 0;

@@ -1,6 +1,7 @@
 #include "views/InfoWnd.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 #include "core/CPU.h"
 #include "views/CPUInfo.h"
@@ -172,6 +173,81 @@ TEST(InfoWndTest, TheTimerRepaints) {
     v.wnd.timer();
     v.wnd.timer();
     EXPECT_EQ(v.host.invalidations, 3);
+}
+
+// Shows its text and, from the second line on, the state of its lamp in a pen's colour.
+class Label : public InfoDraw {
+public:
+    int width(KOPDraw& d) override { return 100 * d.charWidth(); }
+    int height(KOPDraw& d) override { return 100 * d.lineHeight(); }
+    void draw(KOPDraw& d) override {
+        d.text(0, 0, text.c_str());
+        d.setPen(lit ? powerPen : plainPen);
+        d.line(0, 20, 50, 20);
+    }
+    std::string text = "E0.0 0";
+    bool lit = false;
+};
+
+// The window's paint: it tells the part of the content it shows, in content coordinates.
+class Screen : public KOPDraw {
+public:
+    explicit Screen(VisibleRect r) : seen(r) {}
+    int charWidth() override { return cw; }
+    int lineHeight() override { return lh; }
+    void line(int, int, int, int) override { ++calls; }
+    void text(int, int, const char*) override { ++calls; }
+    bool visibleRect(VisibleRect& r) override {
+        r = seen;
+        return true;
+    }
+    VisibleRect seen;
+    int calls = 0;
+};
+
+// A refresh that would paint again what the window shows is left out; whatever changes the
+// picture, and any paint of only a part of the window, brings the next refresh back.
+TEST(InfoWndTest, TheTimerRepaintsOnlyAPictureThatChanged) {
+    InfoWnd* slot = nullptr;
+    auto content = std::make_unique<Label>();
+    Label& label = *content;
+    InfoWnd wnd(std::move(content), &slot);
+    FakeHost host;
+    wnd.create(host, cw, lh);
+    wnd.size(400, 300);
+    auto refreshes = [&] {
+        int before = host.invalidations;
+        wnd.timer();
+        return host.invalidations - before;
+    };
+    auto paintWhole = [&] {
+        Screen s({-wnd.offsetX, -wnd.offsetY, 400, 300});
+        wnd.paint(s);
+        EXPECT_GT(s.calls, 0) << "the paint still draws";
+    };
+    EXPECT_EQ(refreshes(), 1) << "nothing painted yet";
+    paintWhole();
+    EXPECT_EQ(refreshes(), 0);
+    EXPECT_EQ(refreshes(), 0);
+
+    label.text = "E0.0 1";
+    EXPECT_EQ(refreshes(), 1);
+    paintWhole();
+    EXPECT_EQ(refreshes(), 0);
+    label.lit = true; // the same texts and lines in another colour
+    EXPECT_EQ(refreshes(), 1);
+    paintWhole();
+
+    wnd.scroll(ScrollAxis::Vertical, ScrollRequest::LineDown);
+    EXPECT_EQ(refreshes(), 1) << "scrolled: another part shows";
+    paintWhole();
+    EXPECT_EQ(refreshes(), 0);
+    Screen strip({-wnd.offsetX, -wnd.offsetY + 285, 400, 15});
+    wnd.paint(strip);
+    EXPECT_EQ(refreshes(), 1) << "after a strip the window holds an unknown mix";
+    paintWhole();
+    wnd.size(300, 200);
+    EXPECT_EQ(refreshes(), 1) << "another size";
 }
 
 TEST(InfoWndTest, DestroyingFreesTheContentAndClearsTheVariable) {

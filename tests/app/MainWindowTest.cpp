@@ -137,21 +137,66 @@ TEST_F(MainWindowTest, ContinueStopAndStepFollowTheRunFlag) {
     EXPECT_EQ(shell.invalidations, before + 1);
 }
 
-TEST_F(MainWindowTest, TickRunsThreePassesThenRepaints) {
-    TempProgram p(program({"LD SM0.0\nINCB MB0"}));
+// The LEDs show the scans counted in MB0; MB1 counts too, but shows nowhere.
+TEST_F(MainWindowTest, TickRunsThreePassesThenRepaintsWhatChanged) {
+    TempProgram p(program({"LD SM0.0\nINCB MB0\nINCB MB1\nMOVB MB0 AB0"}));
     load(p);
     ASSERT_TRUE(shell.errors.empty()) << shell.errors.front();
     EXPECT_EQ(window.runFlag, 1) << "a loaded program runs at once";
     window.timerTick();
     EXPECT_EQ(memoryByte(0), 3);
-    EXPECT_EQ(shell.invalidations, 1);
+    shell.areas.clear();
+    window.timerTick();
+    EXPECT_EQ(memoryByte(0), 6);
+    const Rect led0{500, 130, 62, 62}, led2{360, 130, 62, 62};
+    EXPECT_EQ(shell.areas, (std::vector<Rect>{led2, led0})) << "from 2#011 to 2#110";
 
     window.command(cmdStop);
+    shell.areas.clear();
     window.timerTick();
-    EXPECT_EQ(memoryByte(0), 3) << "a stopped tick does nothing";
+    EXPECT_EQ(memoryByte(0), 6) << "a stopped tick does nothing";
+    EXPECT_TRUE(shell.areas.empty());
     window.command(cmdSingleStep);
-    EXPECT_EQ(memoryByte(0), 4);
-    EXPECT_EQ(shell.invalidations, 2);
+    EXPECT_EQ(memoryByte(0), 7);
+    EXPECT_EQ(shell.areas, (std::vector<Rect>{led0}));
+
+    TempProgram quiet(program({"LD SM0.0\nINCB MB1"}));
+    load(quiet);
+    window.timerTick();
+    shell.areas.clear();
+    window.timerTick();
+    EXPECT_GT(sim.cpu().mField->getByte(1), 0);
+    EXPECT_TRUE(shell.areas.empty()) << "nothing to see, nothing repainted";
+}
+
+// A stopped tick does nothing, so a stopped simulator needs no timer and sleeps.
+TEST_F(MainWindowTest, TheTimerRunsOnlyWhileTheProgramRuns) {
+    EXPECT_FALSE(shell.ticking) << "nothing runs before a program is loaded";
+    TempProgram p(program({"LD SM0.0\nINCB MB0", "LD E0.0\nJMP 5"}));
+    load(p);
+    EXPECT_TRUE(shell.ticking);
+    struct Step {
+        KeyStroke key;
+        bool ticking;
+    };
+    for (Step s :
+         {Step{{0, 10}, false}, Step{{' ', 0}, false}, Step{{0, 12}, false}, Step{{0, 5}, true},
+          Step{{0, 12}, true}, Step{{0, 10}, false}, Step{{0, 10}, false}, Step{{0, 5}, true}}) {
+        window.accelerator(s.key);
+        EXPECT_EQ(shell.ticking, s.ticking)
+            << "after "
+            << (s.key.character != 0 ? "Space" : "F" + std::to_string(s.key.functionKey));
+    }
+    window.typeChar('0'); // the jump to the missing label fails in the next scan
+    window.timerTick();
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_FALSE(shell.ticking) << "a run error stops the run";
+    window.accelerator({0, 5});
+    EXPECT_TRUE(shell.ticking);
+
+    TempProgram broken("ORGANIZATION_BLOCK OB1:MAIN\nBEGIN\nNETWORK 1\nQQ\n");
+    load(broken);
+    EXPECT_FALSE(shell.ticking) << "a program that does not load stops the run";
 }
 
 TEST_F(MainWindowTest, AnErrorInTheFirstScanStopsTheTickThere) {

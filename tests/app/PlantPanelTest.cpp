@@ -1,6 +1,7 @@
 #include "app/PlantPanel.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 #include "AppFakes.h"
 #include "plant/Target.h"
@@ -158,18 +159,19 @@ TEST_F(PlantPanelTest, HeightTextAndCarriageInBetween) {
 struct Click {
     int x, y;
     const char* inputs; // after the click, from the state of the fixture
-    int repaints = -1;  // -1: one if the click changed something, else none
 };
 
 class ClickTest : public PlantPanelTest, public ::testing::WithParamInterface<Click> {};
 
 TEST_P(ClickTest, HitsWhatLiesThere) {
     target.position = 1000000;
+    panel.invalidateChanges();
+    shell.areas.clear();
     std::string before = inputs();
     panel.mouseDown(GetParam().x, GetParam().y);
     EXPECT_EQ(inputs(), GetParam().inputs) << GetParam().x << "," << GetParam().y;
-    int repaints = GetParam().repaints >= 0 ? GetParam().repaints : inputs() == before ? 0 : 1;
-    EXPECT_EQ(shell.invalidations, repaints) << "a repaint after every change, none without";
+    EXPECT_EQ(shell.areas.empty(), inputs() == before)
+        << "a repaint after every change, none without";
 }
 
 const char* const rest = "switches=00000000 buttons=0000 einLS=0 position=1000000 knob=0,0";
@@ -195,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         Click{612, 336, "switches=00000000 buttons=0000 einLS=0 position=1070000 knob=0,0"},
         Click{600, 354, "switches=00000000 buttons=0000 einLS=0 position=1070000 knob=0,0"},
         Click{579, 320, rest}, Click{613, 320, rest}, Click{600, 317, rest}, Click{600, 355, rest},
-        Click{88, 428, rest, 1},
+        Click{88, 428, rest},
         Click{166, 506, "switches=00000000 buttons=0000 einLS=0 position=1000000 knob=0,66"},
         Click{10, 350, "switches=00000000 buttons=0000 einLS=0 position=1000000 knob=0,-66"},
         Click{10, 428, "switches=00000000 buttons=0000 einLS=0 position=1000000 knob=-66,0"},
@@ -232,11 +234,16 @@ TEST_F(PlantPanelTest, TheKnobInTheCornerEndsStraightBelowTheCentre) {
 }
 
 TEST_F(PlantPanelTest, CursorKeysMoveTheKnobUpToItsLimit) {
-    for (int i = 0; i < 70; ++i)
+    for (int i = 0; i < 66; ++i)
+        panel.keyDown(PanelInputs::Key::Up);
+    EXPECT_EQ(panel.inputs.joystickDY(), -66);
+    std::vector<Rect> moved = shell.areas;
+    EXPECT_EQ(moved.back(), (Rect{77, 417 - 66, 22, 22})) << "where the knob is now";
+    for (int i = 0; i < 4; ++i)
         panel.keyDown(PanelInputs::Key::Up);
     EXPECT_EQ(panel.inputs.joystickDY(), -66);
     EXPECT_EQ(target.analogIn3->value0, 175);
-    EXPECT_EQ(shell.invalidations, 70);
+    EXPECT_EQ(shell.areas, moved) << "a knob at its limit repaints nothing";
     target.position = 500000;
     panel.keyDown(PanelInputs::Key::PageDown);
     EXPECT_EQ(target.position, 570000);
@@ -277,6 +284,129 @@ TEST_F(PlantPanelTest, CheckBoxesFollowAnEjection) {
     paint();
     EXPECT_EQ(shell.checks.size(), 2u) << "only changes reach the boxes";
     EXPECT_EQ(panel.shownFlags, 0);
+}
+
+// Every draw call with its cell or text and where it lands; a text by its corner alone.
+class PlacingCanvas : public Canvas {
+public:
+    struct Call {
+        std::string what;
+        Rect at;
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+    void text(int x, int y, std::string_view s, std::optional<Color>, Color) override {
+        calls.push_back({"text " + std::string(s), {x, y, 0, 0}});
+    }
+    void sprite(const Rect& source, const Rect& d) override {
+        const char* name = spriteCellName(source);
+        calls.push_back({name ? name : "?", d});
+    }
+    std::vector<Call> calls;
+};
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Whatever a paint draws differently after a change lies in a part handed to the shell (a
+// changing text in its field), and every part handed over holds such a difference: then a
+// partial repaint shows what a full one would, for no more than it costs. Seeded random
+// changes of everything the panel shows, one to three at a time, as a running plant makes them.
+TEST_F(PlantPanelTest, RepaintsExactlyThePartsThatLookDifferent) {
+    std::mt19937 random(25);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto bit = [&] { return pick(2); };
+    auto paintCalls = [&] {
+        PlacingCanvas canvas;
+        panel.paint(canvas);
+        return canvas.calls;
+    };
+    auto covered = [&](const PlacingCanvas::Call& call) {
+        bool text = call.at.width == 0;
+        for (const Rect& area : shell.areas)
+            if (inside(call.at, area) &&
+                (!text || area == PlantPanel::heightField || area == PlantPanel::displayField))
+                return true;
+        return false;
+    };
+    int changedSteps = 0;
+    for (int step = 0; step < 3000; ++step) {
+        std::vector<PlacingCanvas::Call> before = paintCalls();
+        int flagsBefore = target.workpiece;
+        for (int n = 1 + pick(3); n > 0; --n) {
+            switch (pick(14)) {
+            case 0:
+                target.localOutputs[static_cast<std::size_t>(pick(9))] = bit();
+                break;
+            case 1:
+                target.localInputs[static_cast<std::size_t>(pick(9))] = bit();
+                break;
+            case 2:
+                target.digital1->outputs[static_cast<std::size_t>(pick(4))] = bit();
+                break;
+            case 3:
+                target.buttons[static_cast<std::size_t>(pick(4))] = bit();
+                break;
+            case 4:
+                target.digital4->inputs[static_cast<std::size_t>(2 + pick(2))] = bit();
+                break;
+            case 5:
+                target.digital8->inputs[0] = bit();
+                break;
+            case 6:
+                target.einLS = bit();
+                break;
+            case 7: // a step of the running carriage, or a jump
+                target.position = pick(4) == 0 ? pick(Target::positionMax + 1)
+                                               : std::clamp(target.position + pick(20001) - 10000,
+                                                            0, Target::positionMax);
+                break;
+            case 8:
+                target.stroke = pick(Target::strokeMax + 1);
+                break;
+            case 9:
+                target.displayValue = static_cast<float>(pick(20001) - 10000) / 1000;
+                break;
+            case 10:
+                panel.inputs.setJoystick(pick(141) - 70, pick(141) - 70);
+                break;
+            case 11:
+                panel.inputs.keyDown(PanelInputs::Key::Right);
+                break;
+            case 12:
+                target.workpiece = static_cast<std::uint8_t>(pick(32));
+                break;
+            default:
+                break; // a pass that changes nothing
+            }
+        }
+        shell.areas.clear();
+        bool reported = panel.invalidateChanges();
+        std::vector<PlacingCanvas::Call> after = paintCalls();
+        ASSERT_EQ(before.size(), after.size());
+        std::vector<bool> used(shell.areas.size(), false);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (before[i] == after[i]) continue;
+            for (const PlacingCanvas::Call& call : {before[i], after[i]})
+                ASSERT_TRUE(covered(call)) << "step " << step << ": " << call.what << " at "
+                                           << call.at.x << "," << call.at.y;
+            for (std::size_t a = 0; a < shell.areas.size(); ++a)
+                for (const PlacingCanvas::Call& call : {before[i], after[i]})
+                    if (inside(call.at, shell.areas[a])) used[a] = true;
+        }
+        if (target.workpiece != flagsBefore) {
+            // The paint sets the check boxes; any part will do to get one.
+            ASSERT_FALSE(shell.areas.empty()) << "step " << step << ": the workpiece flags";
+            continue;
+        }
+        for (std::size_t a = 0; a < used.size(); ++a)
+            EXPECT_TRUE(used[a]) << "step " << step << ": part " << a << " shows no change";
+        EXPECT_EQ(reported, !shell.areas.empty());
+        if (reported) ++changedSteps;
+    }
+    EXPECT_GT(changedSteps, 2000) << "the changes must show";
 }
 
 TEST_F(PlantPanelTest, AnAreaButtonSelectsOnlyItself) {

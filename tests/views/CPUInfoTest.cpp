@@ -52,6 +52,34 @@ TEST(CPUInfo, DrawsAccumulatorsAndDumps) {
     EXPECT_EQ(d.textAt(40, 45), "00 ") << "read again at every paint";
 }
 
+// A surface that tells which part of the content will be seen.
+struct Window : RecordingDraw {
+    VisibleRect rect;
+    bool visibleRect(VisibleRect& r) override {
+        r = rect;
+        return true;
+    }
+};
+
+TEST(CPUInfo, DumpsOnlyTheRowsInSight) {
+    CPU cpu;
+    cpu.vField->setByte(0x120, 0x77);
+    CPUInfo info(cpu);
+    RecordingDraw full;
+    info.draw(full);
+    Window w;
+    w.rect = {0, 25 * 15 + 7, 100, 3 * 15}; // rows 25 to 28, the first and last in part
+    info.draw(w);
+    // The headings cost little and come along.
+    auto heading = [&](int row) { return full.row(row).find_first_of(":n") != std::string::npos; };
+    for (int row = 0; row < 267; ++row)
+        if ((row >= 25 && row <= 28) || heading(row))
+            EXPECT_EQ(w.row(row), full.row(row)) << row;
+        else
+            EXPECT_EQ(w.row(row), "") << row;
+    EXPECT_EQ(w.row(26), "0120 77 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 ");
+}
+
 TEST(CPUInfo, ShortLastRow) {
     CPU cpu;
     cpu.mField = std::make_unique<MemField>(20, 0);

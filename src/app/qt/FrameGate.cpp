@@ -12,7 +12,12 @@ FrameGate::FrameGate(QWidget& widget) : widget_(widget) {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, &widget_, [this] {
         sinceUpdate_.restart();
-        widget_.update();
+        if (whole_)
+            widget_.update();
+        else
+            widget_.update(pending_);
+        whole_ = false;
+        pending_ = QRegion();
     });
 }
 
@@ -25,6 +30,16 @@ int FrameGate::framePeriodMs() const {
 }
 
 void FrameGate::request() {
+    whole_ = true;
+    schedule();
+}
+
+void FrameGate::request(const QRect& area) {
+    if (!whole_) pending_ += area;
+    schedule();
+}
+
+void FrameGate::schedule() {
     if (timer_.isActive()) return;
     int period = framePeriodMs();
     qint64 elapsed = sinceUpdate_.isValid() ? sinceUpdate_.elapsed() : period;

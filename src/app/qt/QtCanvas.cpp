@@ -74,17 +74,29 @@ const QPixmap& SpriteCache::cell(const Rect& source, int width, int height, qrea
     return cells_.emplace(key, std::move(pixmap)).first->second;
 }
 
+QtCanvas::QtCanvas(QPainter& painter, SpriteCache& sprites, QRegion only)
+    : painter_(painter), sprites_(sprites), only_(std::move(only)), metrics_(painter.font()) {}
+
+bool QtCanvas::outside(const QRect& area) const {
+    // A pixel of margin for smoothing that reaches into the next device pixel.
+    return !only_.isEmpty() && !only_.intersects(area.adjusted(-1, -1, 1, 1));
+}
+
 void QtCanvas::text(int x, int y, std::string_view s, std::optional<Color> background, Color ink) {
+    // The text's width is known only after shaping it, which is the costly part: the whole
+    // line decides, as glyphs may also reach a little to the left of x.
+    constexpr int anyWidth = 1 << 20;
+    if (outside(QRect(-anyWidth / 2, y - 2, anyWidth, metrics_.height() + 4))) return;
     QString t = fromUtf8(s);
-    QFontMetrics metrics(painter_.font());
     if (background)
-        painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(t), metrics.height()),
+        painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(t), metrics_.height()),
                           qcolor(*background));
     painter_.setPen(qcolor(ink));
-    painter_.drawText(x, y + metrics.ascent(), t);
+    painter_.drawText(x, y + metrics_.ascent(), t);
 }
 
 void QtCanvas::sprite(const Rect& source, const Rect& destination) {
+    if (outside(QRect(destination.x, destination.y, destination.width, destination.height))) return;
     qreal ratio = painter_.device()->devicePixelRatioF();
     painter_.drawPixmap(QPoint(destination.x, destination.y),
                         sprites_.cell(source, destination.width, destination.height, ratio));

@@ -1,6 +1,8 @@
 #pragma once
+#include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <map>
 #include <tuple>
 
@@ -25,17 +27,23 @@ private:
 };
 
 // The panel's canvas on a painter: texts in the painter's font, sprite cells from the cache.
+// Given the region a paint event repaints, it leaves out what lies wholly outside, which the
+// painter would clip away anyway.
 class QtCanvas : public Canvas {
 public:
-    QtCanvas(QPainter& painter, SpriteCache& sprites) : painter_(painter), sprites_(sprites) {}
+    QtCanvas(QPainter& painter, SpriteCache& sprites, QRegion only = {});
 
     void text(int x, int y, std::string_view s, std::optional<Color> background,
               Color ink) override;
     void sprite(const Rect& source, const Rect& destination) override;
 
 private:
+    bool outside(const QRect& area) const;
+
     QPainter& painter_;
     SpriteCache& sprites_;
+    QRegion only_;
+    QFontMetrics metrics_;
 };
 
 } // namespace zok

@@ -157,6 +157,8 @@ void QtInfoWindow::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::black);
     MyKOPDraw surface(font_, view_->offsetX, view_->offsetY, painter, event->rect());
     view_->paint(surface);
+    // After a scroll along both axes the strips' bounds are the whole window, their union not.
+    if (event->region().rectCount() > 1) view_->forgetPicture();
 }
 
 void QtInfoWindow::resizeEvent(QResizeEvent*) {

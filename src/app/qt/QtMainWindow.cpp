@@ -77,7 +77,7 @@ QtMainWindow::QtMainWindow(Simulation& simulation)
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(1);
     connect(&timer_, &QTimer::timeout, this, [this] { logic_.timerTick(); });
-    timer_.start();
+    // Started by the first program that runs.
 
     panel_ = new QtPanel(logic_, this);
     repaint_.emplace(*panel_);
@@ -237,6 +237,12 @@ void QtMainWindow::invalidate() {
     repaint_->request();
 }
 
+void QtMainWindow::invalidateArea(const Rect& area) {
+    // A pixel wider all round: at a fractional pixel ratio a cell's edge may fall into the
+    // next device pixel.
+    repaint_->request(QRect(area.x, area.y, area.width, area.height).adjusted(-1, -1, 1, 1));
+}
+
 QtInfoWindow* QtMainWindow::makeViewWindow(const char* title, std::unique_ptr<InfoWnd> view) {
     std::erase_if(views_, [](const QPointer<QtInfoWindow>& w) { return w.isNull(); });
     auto* window = new QtInfoWindow(QString::fromUtf8(title), std::move(view), windowIcon());
@@ -346,6 +352,14 @@ void QtMainWindow::closeAllViews() {
     for (QPointer<QtInfoWindow>& w : views_)
         if (w) w->destroyView();
     if (table_) table_->destroyView();
+}
+
+void QtMainWindow::setTicking(bool on) {
+    if (on == timer_.isActive()) return;
+    if (on)
+        timer_.start();
+    else
+        timer_.stop();
 }
 
 void QtMainWindow::setChecked(Control control, bool on) {

@@ -44,6 +44,7 @@ public:
     void showTableError(const std::string& text) override;
     std::optional<std::string> askProgramFile() override;
     void invalidate() override;
+    void invalidateArea(const Rect& area) override;
     void openView(const char* title, std::unique_ptr<InfoWnd> view) override;
     void openViewAt(const char* title, std::unique_ptr<InfoWnd> view, const ViewPlace& place,
                     bool again) override;
@@ -54,6 +55,9 @@ public:
     void openFaultWindow(FaultWindow& faults) override;
     // The window "Störungen" once opened, or null.
     QtFaultWindow* faultWindow() const;
+    void setTicking(bool on) override;
+    // The 1 ms timer runs (only while the program does).
+    bool ticking() const { return timer_.isActive(); }
     void setChecked(Control control, bool on) override;
     void quit() override;
     void showHelp(int command) override;

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <optional>
 
@@ -92,9 +93,9 @@ void QtPanel::setChecked(Control control, bool on) {
     if (QAbstractButton* b = button(control)) b->setChecked(on);
 }
 
-void QtPanel::paintEvent(QPaintEvent*) {
+void QtPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    QtCanvas canvas(painter, sprites_);
+    QtCanvas canvas(painter, sprites_, event->region());
     logic_.paint(canvas);
 }
 

@@ -1,8 +1,10 @@
 // What one paint of the plant panel costs on a real painter with the smooth sprites, at pixel
 // ratio 1 and 2: the lamps, switches, carriage and knob change between paints in a seeded
-// random pattern, as a running program makes them.
+// random pattern, as a running program makes them. Then what a running window pays instead:
+// the look after every tick for what changed, and the paint of only the changed parts.
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -22,6 +24,9 @@ public:
     void showError(const std::string&) override {}
     std::optional<std::string> askProgramFile() override { return std::nullopt; }
     void invalidate() override {}
+    void invalidateArea(const Rect& area) override {
+        areas += QRect(area.x, area.y, area.width, area.height).adjusted(-1, -1, 1, 1);
+    }
     void openView(const char*, std::unique_ptr<InfoWnd>) override {}
     void closeView(InfoWnd&) override {}
     void setChecked(Control, bool) override {}
@@ -29,7 +34,20 @@ public:
     void showHelp(int) override {}
     void watchProgram(const std::string&) override {}
     void storeSettings() override {}
+    QRegion areas;
 };
+
+// One tick's worth of change of a running plant: the carriage moves a little, and now and
+// then a lamp or LED follows.
+void runningStep(Target& t, std::mt19937& random) {
+    t.position = static_cast<int>((static_cast<unsigned>(t.position) + 667u) %
+                                  static_cast<unsigned>(Target::positionMax));
+    if (random() % 250 == 0) {
+        std::uint32_t bits = random();
+        for (int i = 0; i < 9; ++i)
+            t.localOutputs[static_cast<std::size_t>(i)] = (bits >> i) & 1;
+    }
+}
 
 void PanelPaint(benchmark::State& state) {
     qreal ratio = static_cast<qreal>(state.range(0));
@@ -59,6 +77,48 @@ void PanelPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(PanelPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The look for changes after every tick of a running program, changes found or not.
+void PanelLookForChanges(benchmark::State& state) {
+    Simulation sim;
+    QuietShell shell;
+    PlantPanel panel(sim.target(), shell);
+    std::mt19937 random(1);
+    for (auto _ : state) {
+        runningStep(sim.target(), random);
+        benchmark::DoNotOptimize(panel.invalidateChanges());
+        shell.areas = QRegion();
+    }
+}
+BENCHMARK(PanelLookForChanges)->Unit(benchmark::kNanosecond);
+
+// One frame's repaint of a running window: what sixteen ticks changed, painted through the
+// region the shell gathered, at pixel ratio 1 and 2.
+void PanelChangedPaint(benchmark::State& state) {
+    qreal ratio = static_cast<qreal>(state.range(0));
+    Simulation sim;
+    QuietShell shell;
+    PlantPanel panel(sim.target(), shell);
+    SpriteCache sprites;
+    QImage picture(QSize(PlantPanel::clientWidth, PlantPanel::clientHeight) * ratio,
+                   QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    std::mt19937 random(1);
+    for (auto _ : state) {
+        for (int tick = 0; tick < 16; ++tick) {
+            runningStep(sim.target(), random);
+            panel.invalidateChanges();
+        }
+        QPainter painter(&picture);
+        painter.setClipRegion(shell.areas);
+        painter.fillRect(QRect(0, 0, PlantPanel::clientWidth, PlantPanel::clientHeight),
+                         QColor(windowColor.r, windowColor.g, windowColor.b));
+        QtCanvas canvas(painter, sprites, shell.areas);
+        panel.paint(canvas);
+        shell.areas = QRegion();
+    }
+}
+BENCHMARK(PanelChangedPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zok::bench
