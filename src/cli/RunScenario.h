@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/Trace.h"
+#include "core/Language.h"
 
 namespace zok::cli {
 
@@ -22,6 +23,7 @@ struct Scenario {
     // Where the trace goes (empty: not wanted); its rows are spooled as the run goes.
     std::string csvPath;
     std::string vcdPath;
+    Language language = Language::German; // of the system's messages and words
 };
 
 struct ScenarioResult {
