@@ -31,7 +31,7 @@ namespace {
 
 // An exception from the engine while the program runs: the script stops (exit code 3).
 struct RunError {
-    Message message; // shown in the run's language
+    Message message;                 // shown in the run's language
     std::optional<ErrorPlace> place; // the failing instruction, if one raised it
 };
 
@@ -492,9 +492,9 @@ void ScriptRunner::view(const Words& w) {
     shape(w, 2);
     std::unique_ptr<InfoDraw> content;
     if (w[1] == "cpu")
-        content = std::make_unique<CPUInfo>(sim_.cpu());
+        content = std::make_unique<CPUInfo>(sim_.cpu(), language_);
     else if (w[1] == "asi")
-        content = std::make_unique<ASIInfo>(sim_.master());
+        content = std::make_unique<ASIInfo>(sim_.master(), language_);
     else
         throw BadShape{};
     TextLines surface;

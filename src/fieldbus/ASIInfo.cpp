@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Glossary.h"
 #include "fieldbus/ASIMaster.h"
 #include "fieldbus/ASISlave.h"
 #include "views/KOPDraw.h"
@@ -28,9 +29,9 @@ void ASIInfo::draw(KOPDraw& d) {
         std::snprintf(text, sizeof text, "Slave %d:", i);
         d.text(0, y, text);
         if (ASISlave* slave = master->slaves.at(i))
-            slave->describe(d, y + lh);
+            slave->describe(d, y + lh, language);
         else
-            d.text(0, y + lh, "Nicht vorhanden");
+            d.text(0, y + lh, glossary("Nicht vorhanden", language));
     }
 }
 

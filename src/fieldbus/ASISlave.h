@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Language.h"
+
 namespace zok {
 
 class KOPDraw;
@@ -16,8 +18,8 @@ public:
 
     // Takes the master's output nibble and answers with the slave's input nibble.
     virtual int exchange(int out);
-    // The slave's status lines at x = 0 from y on, one lineHeight apart.
-    virtual void describe(KOPDraw& d, int y);
+    // The slave's status lines at x = 0 from y on, one lineHeight apart, in LANGUAGE.
+    virtual void describe(KOPDraw& d, int y, Language language);
 
     int address;
 };
@@ -28,7 +30,7 @@ public:
     using ASISlave::ASISlave;
 
     int exchange(int out) override;
-    void describe(KOPDraw& d, int y) override;
+    void describe(KOPDraw& d, int y, Language language) override;
 
     // Four flags as a nibble, D0 = bit 0.
     static int nibbleOf(const std::array<int, 4>& flags) noexcept {
@@ -46,7 +48,7 @@ public:
 // toggle-bit handshake. Bit 3 of a nibble is the toggle bit, bits 0..2 the field.
 class AnalogASI : public ASISlave {
 public:
-    void describe(KOPDraw& d, int y) override;
+    void describe(KOPDraw& d, int y, Language language) override;
 
     int value0 = 0;
     int value1 = 0;

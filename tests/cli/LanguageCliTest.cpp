@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -127,6 +128,40 @@ TEST(LanguageCli, ABadScriptLineCarriesTheMessageInTheRunsLanguage) {
         EXPECT_EQ(en.err, c.english);
         EXPECT_EQ(en.code, 2);
     }
+}
+
+// The views' own words follow the language; what the views print of the machine does not.
+TEST(LanguageCli, TheViewsSpeakTheRunsLanguage) {
+    ScratchDir dir;
+    const std::string program = dir.write("p.awl", unreadM).string();
+    const std::string script = "view cpu\nview asi\n";
+    const CliResult de = runCli("run " + program + " -", {}, script);
+    const CliResult en = runCli("--lang en run " + program + " -", {}, script);
+    const struct {
+        const char* german;
+        const char* english;
+    } lines[] = {
+        {"Akkumulatoren\nAC0:00000000", "Accumulators\nAC0:00000000"},
+        {"\nMerkerspeicher:\n0000 00", "\nFlag memory:\n0000 00"},
+        {"\nS-speicher:\n", "\nS memory:\n"},
+        {"\nVariablenspeicher:\n", "\nVariable memory:\n"},
+        {"Master:\nStatus: not ready stop Bank:8\nSlave 1:\nDigital IO-Slave\n"
+         "Eingänge: D0:0 D1:0 D2:0 D3:0\nAusgänge: D0:0 D1:0 D2:0 D3:0\n",
+         "Master:\nStatus: not ready stop Bank:8\nSlave 1:\nDigital IO slave\n"
+         "Inputs: D0:0 D1:0 D2:0 D3:0\nOutputs: D0:0 D1:0 D2:0 D3:0\n"},
+        {"Slave 2:\nAnalog Ausgabe Slave\nKanal 0:+0\nKanal 1:+0\n",
+         "Slave 2:\nAnalog output slave\nChannel 0:+0\nChannel 1:+0\n"},
+        {"Slave 3:\nAnalog Eingabe Slave\n", "Slave 3:\nAnalog input slave\n"},
+        {"Slave 10:\nNicht vorhanden\n", "Slave 10:\nNot present\n"},
+    };
+    for (const auto& l : lines) {
+        EXPECT_NE(de.out.find(l.german), std::string::npos) << l.german;
+        EXPECT_NE(en.out.find(l.english), std::string::npos) << l.english;
+        EXPECT_EQ(en.out.find(l.german), std::string::npos) << l.german;
+    }
+    // Line for line the same view: only words differ.
+    EXPECT_EQ(std::count(de.out.begin(), de.out.end(), '\n'),
+              std::count(en.out.begin(), en.out.end(), '\n'));
 }
 
 TEST(LanguageCli, OnlyTheTwoLanguagesBeforeTheCommandWord) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CPUException.h"
+#include "core/Glossary.h"
 #include "core/TestProgram.h"
 
 namespace zok {
@@ -142,6 +143,18 @@ TEST(CPUException, ShowsTheRaisedMessageInEitherLanguage) {
     }
     const CPUException own("File x.awl not found\n");
     EXPECT_EQ(own.message(Language::English), "File x.awl not found\n");
+}
+
+TEST(Glossary, EveryWordHasItsEnglishAndGermanStaysAsItIs) {
+    int words = 0;
+    for (const GlossaryEntry* e = glossaryBegin(); e != glossaryEnd(); ++e, ++words) {
+        EXPECT_STRNE(e->english, "") << e->german;
+        EXPECT_STRNE(e->english, e->german);
+        EXPECT_STREQ(glossary(e->german, Language::English), e->english);
+        EXPECT_EQ(glossary(e->german, Language::German), e->german);
+    }
+    EXPECT_GT(words, 0);
+    EXPECT_STREQ(glossary("Master:", Language::English), "Master:"); // no entry: as it is
 }
 
 TEST(Language, IsNamedByItsCodeOrALocale) {
