@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandTable.h"
+#include "app/HelpPageLanguage.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +127,29 @@ TEST(DocsLanguages, EveryLinkLeadsToAPageAndAHeadingThatExist) {
             }
         }
     EXPECT_GT(links, 20);
+}
+
+// Every page of the menu "Hilfe" opens in either language, from a file that is there; the
+// German menu opens the German pages where they exist.
+TEST(DocsLanguages, TheHelpMenuOpensThePageOfItsLanguage) {
+    const struct {
+        int command;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {zok::cmdHelpTutorial, "de/tutorial.md", "tutorial.md"},
+        {zok::cmdHelpInstructions, "de/instructions.md", "instructions.md"},
+        {zok::cmdHelpPlant, "de/plant.md", "plant.md"},
+        {zok::cmdHelpEditors, "de/editors.md", "editors.md"},
+        {zok::cmdHelpCli, "zoksim-cli.md", "zoksim-cli.md"}, // in English only
+    };
+    for (const auto& c : cases) {
+        const auto page = zok::helpPage(c.command);
+        ASSERT_TRUE(page) << c.german;
+        EXPECT_EQ(zok::helpPageFile(*page, zok::Language::German), c.german);
+        EXPECT_EQ(zok::helpPageFile(*page, zok::Language::English), c.english);
+        EXPECT_TRUE(fs::exists(docs / c.german));
+    }
 }
 
 } // namespace

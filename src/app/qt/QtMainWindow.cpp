@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "app/HelpPageLanguage.h"
 #include "app/SpriteSheet.h"
 #include "app/qt/AppSettings.h"
 #include "app/qt/QtCanvas.h"
@@ -361,7 +362,9 @@ void QtMainWindow::showHelp(int command) {
         help_ = new QtHelpWindow(windowIcon());
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    help_->showPage(folder + QLatin1Char('/') + QLatin1String(page->file));
+    // The window speaks German, and so do the pages it opens.
+    help_->showPage(folder + QLatin1Char('/') +
+                    QString::fromStdString(helpPageFile(*page, Language::German)));
 }
 
 } // namespace zok
