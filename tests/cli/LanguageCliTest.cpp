@@ -227,4 +227,34 @@ TEST(LanguageCli, TheLanguageServerTakesTheClientsLanguage) {
         EXPECT_EQ(diagnosticOf(c.params, c.server), c.wanted) << c.params.dump();
 }
 
+// Hover quotes the pages of the client's language.
+TEST(LanguageCli, TheLanguageServersHoverQuotesThePagesOfTheClientsLanguage) {
+    const struct {
+        json params;
+        const char* row;
+    } cases[] = {
+        {json::object(), "| `LD` | ein lesbares Bit | b ablegen | Kontakt |"},
+        {{{"locale", "en-GB"}}, "| `LD` | a readable bit | push b | contact |"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> sent;
+        zok::cli::LspServer server([&](const std::string& body) { sent.push_back(body); });
+        server.handle(request(1, "initialize", c.params).dump());
+        server.handle(json{
+            {"jsonrpc", "2.0"},
+            {"method", "textDocument/didOpen"},
+            {"params",
+             {{"textDocument", {{"uri", "file:///p.awl"}, {"version", 1}, {"text", unreadM}}}}}}
+                          .dump());
+        server.handle(request(2, "textDocument/hover",
+                              {{"textDocument", {{"uri", "file:///p.awl"}}},
+                               {"position", {{"line", 3}, {"character", 1}}}})
+                          .dump());
+        ASSERT_FALSE(sent.empty());
+        const std::string hover =
+            json::parse(sent.back())["result"]["contents"]["value"].get<std::string>();
+        EXPECT_NE(hover.find(c.row), std::string::npos) << hover;
+    }
+}
+
 } // namespace
