@@ -362,9 +362,9 @@ void QtMainWindow::showHelp(int command) {
         help_ = new QtHelpWindow(windowIcon());
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    // The window speaks German, and so do the pages it opens.
+    // The pages in the window's language.
     help_->showPage(folder + QLatin1Char('/') +
-                    QString::fromStdString(helpPageFile(*page, Language::German)));
+                    QString::fromStdString(helpPageFile(*page, logic_.language)));
 }
 
 } // namespace zok
