@@ -4,10 +4,11 @@
 
 namespace zok {
 
-std::string errorBoxText(const std::string& message, const std::optional<ErrorPlace>& place) {
+std::string errorBoxText(const std::string& message, const std::optional<ErrorPlace>& place,
+                         Language language) {
     std::string text = message;
-    if (place) text += "\n" + describePlace(*place);
-    if (const char* hint = messageHint(message)) text += std::string("\n") + hint;
+    if (place) text += "\n" + describePlace(*place, language);
+    if (const char* hint = messageHint(message, language)) text += std::string("\n") + hint;
     return text;
 }
 

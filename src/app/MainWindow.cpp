@@ -170,11 +170,14 @@ void MainWindow::execute(int id) {
         manualClock += 1000;
         break;
     case cmdBusView:
-        guarded(false,
-                [&] { openView("ASI", std::make_unique<ASIInfo>(sim_.master()), asiWindow); });
+        guarded(false, [&] {
+            openView("ASI", std::make_unique<ASIInfo>(sim_.master(), language), asiWindow);
+        });
         break;
     case cmdCPUView:
-        guarded(false, [&] { openView("CPU", std::make_unique<CPUInfo>(sim_.cpu()), cpuWindow); });
+        guarded(false, [&] {
+            openView("CPU", std::make_unique<CPUInfo>(sim_.cpu(), language), cpuWindow);
+        });
         break;
     case cmdVariableTable: {
         auto view = std::make_unique<VariableTableView>(*variables, shell_, &tableWindow);
@@ -417,7 +420,7 @@ template <class Action> bool MainWindow::guarded(bool stopsRun, Action&& action)
         action();
         return true;
     } catch (const CPUException& e) {
-        message = e.message();
+        message = e.message(language);
         place = e.place();
     } catch (const std::exception& e) {
         message = e.what();
@@ -429,7 +432,7 @@ template <class Action> bool MainWindow::guarded(bool stopsRun, Action&& action)
         errorPlace_ = place;
     }
     if (place) showErrorPlace(*place);
-    shell_.showError(errorBoxText(message, place));
+    shell_.showError(errorBoxText(message, place, language));
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "app/StatusBar.h"
 #include "app/ViewPlace.h"
 #include "core/ErrorPlace.h"
+#include "core/Language.h"
 
 namespace zok {
 
@@ -81,6 +82,9 @@ public:
     std::unique_ptr<FaultWindow> faults;
     // The view option of "KOP": power flow, on until the user turns it off.
     bool powerFlowShown = true;
+    // The language of the system's texts the window shows: the error box, the views' words.
+    // German, as specified, unless the platform is told otherwise.
+    Language language = Language::German;
     // The content of the open view "KOP", or null.
     LadderView* ladderView() const;
 

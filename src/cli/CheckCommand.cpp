@@ -10,6 +10,7 @@
 #include "cli/OutputFile.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/Glossary.h"
 #include "core/MessageHints.h"
 #include "text/ProgramLoader.h"
 
@@ -36,17 +37,18 @@ std::string withOpenReason(const std::string& message) {
     return reason.empty() ? message : message + reason + "\n";
 }
 
-int reportLoadError(std::FILE* out, const std::string& program, const std::string& message) {
+int reportLoadError(std::FILE* out, const std::string& program, const std::string& message,
+                    Language language) {
     // Some texts end in a line break of their own ("File ... not found"); print one, not two.
     const std::string text = withOpenReason(message);
     const bool ownBreak = !text.empty() && text.back() == '\n';
     std::fprintf(out, "%s: %s%s", program.c_str(), text.c_str(), ownBreak ? "" : "\n");
-    if (const char* hint = messageHint(message)) std::fprintf(out, "  %s\n", hint);
+    if (const char* hint = messageHint(message, language)) std::fprintf(out, "  %s\n", hint);
     flushOutput(out);
     return LoadFailed;
 }
 
-int checkCommand(const std::vector<std::string>& args) {
+int checkCommand(const std::vector<std::string>& args, Language language) {
     CommandLine line;
     if (!parseCommandLine(args, {}, line, {"--warnings"}) || line.operands.size() != 1) {
         std::fputs("usage: zoksim-cli check PROGRAM.awl [--warnings]\n", stderr);
@@ -58,12 +60,13 @@ int checkCommand(const std::vector<std::string>& args) {
     try {
         loadProgramFile(cpu, program);
     } catch (const CPUException& error) {
-        return reportLoadError(stdout, program, error.message());
+        return reportLoadError(stdout, program, error.message(language), language);
     }
     const ProgramCounts counts = countProgram(cpu.program.get());
-    std::printf("%s: OK (%zu Bausteine, %zu Netzwerke, %zu Anweisungen)\n", program.c_str(),
-                counts.blocks, counts.networks, counts.instructions);
-    if (warnings) printWarnings(program);
+    std::printf("%s: OK (%zu %s, %zu %s, %zu %s)\n", program.c_str(), counts.blocks,
+                glossary("Bausteine", language), counts.networks, glossary("Netzwerke", language),
+                counts.instructions, glossary("Anweisungen", language));
+    if (warnings) printWarnings(program, language);
     return Success;
 }
 

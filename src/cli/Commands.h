@@ -4,24 +4,28 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
+
 namespace zok::cli {
 
 // Exit codes shared by every command.
 enum ExitCode : int { Success = 0, LoadFailed = 1, BadUsage = 2, RunFailed = 3 };
 
-// Each command gets the words after its own name.
-int checkCommand(const std::vector<std::string>& args);
-int runCommand(const std::vector<std::string>& args);
-int ladderCommand(const std::vector<std::string>& args);
-int gradeCommand(const std::vector<std::string>& args);
+// Each command gets the words after its own name, and the language of the system's messages
+// and words (`--lang` before the command word; German unless asked).
+int checkCommand(const std::vector<std::string>& args, Language language = Language::German);
+int runCommand(const std::vector<std::string>& args, Language language = Language::German);
+int ladderCommand(const std::vector<std::string>& args, Language language = Language::German);
+int gradeCommand(const std::vector<std::string>& args, Language language = Language::German);
 // One program of `grade`, in a process of its own: the script on standard input, the
 // program's line and JUnit suite on file descriptor 3, never on standard output, which carries
 // what the script prints (`ladder -`, `print`) and which the grader drops.
-int gradeWorkerCommand(const std::vector<std::string>& args);
+int gradeWorkerCommand(const std::vector<std::string>& args, Language language = Language::German);
 
 // Prints "PROGRAM: MESSAGE" and its hint on OUT, as every command reports a program that did not
 // load, and returns LoadFailed.
-int reportLoadError(std::FILE* out, const std::string& program, const std::string& message);
+int reportLoadError(std::FILE* out, const std::string& program, const std::string& message,
+                    Language language = Language::German);
 
 // When MESSAGE is the loader's "File PATH not found", the system's reason why PATH did not open
 // ("Is a directory"); else "".
@@ -32,10 +36,11 @@ std::string openReason(const std::string& message);
 std::string withOpenReason(const std::string& message);
 
 // The program text tools: `check --warnings` uses them too.
-int xrefCommand(const std::vector<std::string>& args);
-int lspCommand(const std::vector<std::string>& args);
+int xrefCommand(const std::vector<std::string>& args, Language language = Language::German);
+// The client's language (its initialization options, else its locale) wins over LANGUAGE.
+int lspCommand(const std::vector<std::string>& args, Language language = Language::German);
 // After a program loaded: "PROGRAM:LINE: Warnung: TEXT" per warning, in line order.
-void printWarnings(const std::string& program);
+void printWarnings(const std::string& program, Language language = Language::German);
 // The whole file as bytes, or nullopt when it cannot be read.
 std::optional<std::string> readProgramBytes(const std::string& path);
 

@@ -114,7 +114,7 @@ std::vector<std::string> readProgramList(int fd) {
 // Runs this executable again as a worker for one program, the script (SCRIPTFD, a file) on its
 // standard input: opened afresh for each worker, so each reads it from the start, line by line.
 Graded gradeInProcess(const std::string& script, int scriptFd, const std::string& program,
-                      const std::string& junit, int programs) {
+                      const std::string& junit, int programs, Language language) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return cannotStart(program, errno);
     posix_spawn_file_actions_t actions;
@@ -133,7 +133,9 @@ Graded gradeInProcess(const std::string& script, int scriptFd, const std::string
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-    std::vector<std::string> words = {"/proc/self/exe", "__grade-one"};
+    // The language stands before the command word, as on the grader's own command line.
+    std::vector<std::string> words = {"/proc/self/exe", "--lang", languageCode(language),
+                                      "__grade-one"};
     // The worker learns of the report only so that no `load` or `ladder` line lands on it.
     if (!junit.empty()) words.insert(words.end(), {"--junit", junit});
     if (programs >= 0) words.insert(words.end(), {"--programs", std::to_string(programsFd)});
@@ -251,7 +253,7 @@ std::string loadErrorLine(const std::string& message) {
 
 } // namespace
 
-int gradeCommand(const std::vector<std::string>& args) {
+int gradeCommand(const std::vector<std::string>& args, Language language) {
     CommandLine line;
     if (!parseCommandLine(args, {"--junit", "-j"}, line) || line.operands.size() < 2) {
         std::fputs(gradeUsage, stderr);
@@ -308,7 +310,7 @@ int gradeCommand(const std::vector<std::string>& args) {
                 if (next == programs.size()) return;
                 index = next++;
             }
-            Graded g = gradeInProcess(script, scriptFd, programs[index], junit, list);
+            Graded g = gradeInProcess(script, scriptFd, programs[index], junit, list, language);
             std::lock_guard<std::mutex> guard(lock);
             results[index] = std::move(g);
             done[index] = true;
@@ -353,7 +355,7 @@ int gradeCommand(const std::vector<std::string>& args) {
     return code;
 }
 
-int gradeWorkerCommand(const std::vector<std::string>& args) {
+int gradeWorkerCommand(const std::vector<std::string>& args, Language language) {
     CommandLine words;
     if (!parseCommandLine(args, {"--junit", "--programs"}, words) || words.operands.size() != 2)
         return BadUsage;
@@ -382,6 +384,7 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
     s.out = sink;
     s.err = sink;
     s.files = &files;
+    s.language = language;
     const ScenarioResult r = runScenario(s);
     std::fclose(sink);
 

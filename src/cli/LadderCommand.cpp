@@ -21,7 +21,7 @@ int usage() {
 
 } // namespace
 
-int ladderCommand(const std::vector<std::string>& args) {
+int ladderCommand(const std::vector<std::string>& args, Language language) {
     CommandLine line;
     if (!parseCommandLine(args, {"--svg"}, line) || line.operands.size() != 1) return usage();
     const std::string& program = line.operands.front();
@@ -39,7 +39,7 @@ int ladderCommand(const std::vector<std::string>& args) {
     try {
         loadProgramFile(cpu, program);
     } catch (const CPUException& error) {
-        return reportLoadError(stdout, program, error.message());
+        return reportLoadError(stdout, program, error.message(language), language);
     }
     if (svgFile) {
         // Drawn as it is written: a program of any size needs only one network's layout.
@@ -47,7 +47,7 @@ int ladderCommand(const std::vector<std::string>& args) {
         try {
             error = writeLadderPicture(*svgFile, cpu.program.get());
         } catch (const CPUException& e) {
-            return reportLoadError(stdout, program, e.message());
+            return reportLoadError(stdout, program, e.message(language), language);
         }
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -59,7 +59,7 @@ int ladderCommand(const std::vector<std::string>& args) {
     try {
         net.build(cpu.program.get());
     } catch (const CPUException& error) {
-        return reportLoadError(stdout, program, error.message());
+        return reportLoadError(stdout, program, error.message(language), language);
     }
     std::fputs(net.describe().c_str(), stdout);
     return Success;

@@ -29,16 +29,18 @@ bool readSome(LspMessageReader& reader, bool wait) {
 
 } // namespace
 
-int lspCommand(const std::vector<std::string>& args) {
+int lspCommand(const std::vector<std::string>& args, Language language) {
     if (!args.empty()) {
         std::fputs("usage: zoksim-cli lsp\n", stderr);
         return BadUsage;
     }
     // Standard output carries the protocol alone; everything else goes to standard error.
     bool broken = false;
-    LspServer server([&](const std::string& body) {
-        if (!broken && writeAll(1, lspFrame(body)) != 0) broken = true;
-    });
+    LspServer server(
+        [&](const std::string& body) {
+            if (!broken && writeAll(1, lspFrame(body)) != 0) broken = true;
+        },
+        language);
     LspMessageReader reader;
     bool open = true;
     while (open && !server.exited() && !broken) {

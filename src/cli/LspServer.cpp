@@ -96,6 +96,19 @@ json capabilities() {
     };
 }
 
+// The language the client asks for: `initializationOptions.lang` first, then its `locale`; a
+// value we have no texts for leaves the server's own.
+std::optional<Language> clientLanguage(const json& params) {
+    if (!params.is_object()) return std::nullopt;
+    if (const auto options = params.find("initializationOptions");
+        options != params.end() && options->is_object())
+        if (const auto lang = options->find("lang"); lang != options->end() && lang->is_string())
+            if (const auto language = languageNamed(lang->get<std::string>())) return language;
+    if (const auto locale = params.find("locale"); locale != params.end() && locale->is_string())
+        return languageNamed(locale->get<std::string>());
+    return std::nullopt;
+}
+
 json symbolOf(const edit::ProgramDocument& d, const edit::OutlineItem& item) {
     json symbol = {{"name", item.name.empty() ? std::string("?") : item.name},
                    {"kind", item.isBlock ? 2 : 12},
@@ -242,6 +255,7 @@ void LspServer::dispatch(const std::string& body, const std::vector<std::string>
             if (!isRequest) return;
             if (initialized_) return error(id, InvalidRequest, "initialize came twice");
             initialized_ = true;
+            if (const auto chosen = clientLanguage(params)) language_ = *chosen;
             return reply(
                 id, {{"capabilities", capabilities()}, {"serverInfo", {{"name", "zoksim-cli"}}}});
         }
@@ -253,7 +267,8 @@ void LspServer::dispatch(const std::string& body, const std::vector<std::string>
             // Everything read before the document is stored: a bad open stores none.
             const json& item = member(params, "textDocument");
             const std::string uri = stringMember(item, "uri");
-            auto document = std::make_unique<edit::ProgramDocument>(stringMember(item, "text"));
+            auto document =
+                std::make_unique<edit::ProgramDocument>(stringMember(item, "text"), language_);
             OpenDocument& open = documents_[uri];
             open.version = item.contains("version") && item["version"].is_number_integer()
                                ? item["version"].get<long long>()
@@ -282,7 +297,7 @@ void LspServer::dispatch(const std::string& body, const std::vector<std::string>
             const json& doc = params["textDocument"];
             if (doc.contains("version") && doc["version"].is_number_integer())
                 open.version = doc["version"].get<long long>();
-            open.document = std::make_unique<edit::ProgramDocument>(std::move(text));
+            open.document = std::make_unique<edit::ProgramDocument>(std::move(text), language_);
             return publishDiagnostics(uri, open);
         }
         if (method == "textDocument/didClose") {

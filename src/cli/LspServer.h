@@ -31,7 +31,9 @@ private:
 class LspServer {
 public:
     using Send = std::function<void(const std::string& body)>;
-    explicit LspServer(Send send) : send_(std::move(send)) {}
+    // LANGUAGE until the client names its own in `initialize`.
+    explicit LspServer(Send send, Language language = Language::German)
+        : send_(std::move(send)), language_(language) {}
 
     // Handles the messages in order. A request a later message in the batch cancels is
     // answered with the cancellation error instead.
@@ -51,6 +53,7 @@ private:
     void publishDiagnostics(const std::string& uri, const OpenDocument& open);
 
     Send send_;
+    Language language_;
     bool initialized_ = false;
     bool shutdown_ = false;
     bool exited_ = false;

@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/OutputFile.h"
+#include "core/Glossary.h"
 #include "edit/Diagnostics.h"
 #include "edit/ProgramDocument.h"
 
@@ -17,14 +18,14 @@ std::optional<std::string> readProgramBytes(const std::string& path) {
     return bytes;
 }
 
-void printWarnings(const std::string& program) {
+void printWarnings(const std::string& program, Language language) {
     // The file loaded a moment ago; read again, it is looked at as the editor tools see it.
     const std::optional<std::string> bytes = readProgramBytes(program);
     if (!bytes) return;
-    const edit::ProgramDocument document(*bytes);
+    const edit::ProgramDocument document(*bytes, language);
     for (const edit::Diagnostic& warning : edit::programWarnings(document))
-        std::printf("%s:%d: Warnung: %s\n", program.c_str(), warning.line + 1,
-                    warning.message.c_str());
+        std::printf("%s:%d: %s: %s\n", program.c_str(), warning.line + 1,
+                    glossary("Warnung", language), warning.message.c_str());
     flushOutput(stdout);
 }
 

@@ -56,9 +56,9 @@ ScenarioResult runScenario(const Scenario& s) {
     try {
         sim.load(s.program);
     } catch (const CPUException& error) {
-        result.exitCode = reportLoadError(s.out, s.program, error.message());
+        std::string message = error.message(s.language);
+        result.exitCode = reportLoadError(s.out, s.program, message, s.language);
         // Some texts end in a line break of their own ("File ... not found").
-        std::string message = error.message();
         if (!message.empty() && message.back() == '\n') message.pop_back();
         result.loadError = message;
         result.junitSuite = junitLoadError(suite, s.program, s.program + ": " + message);
@@ -72,6 +72,7 @@ ScenarioResult runScenario(const Scenario& s) {
     runner.nameFirstCase(firstCaseName(s.script));
     runner.setProgram(s.program);
     runner.setFileClashes(s.files);
+    runner.setLanguage(s.language);
     result.exitCode = runner.run(*s.input, s.input != &std::cin);
     const TestReport& report = runner.report();
     if (report.hasTestLines()) {
@@ -87,7 +88,7 @@ ScenarioResult runScenario(const Scenario& s) {
     return result;
 }
 
-int runCommand(const std::vector<std::string>& args) {
+int runCommand(const std::vector<std::string>& args, Language language) {
     CommandLine line;
     if (!parseCommandLine(args, {"--junit", "--vcd", "--csv", "--faults", "--exercise"}, line) ||
         line.operands.empty() || line.operands.size() > 2) {
@@ -129,6 +130,7 @@ int runCommand(const std::vector<std::string>& args) {
     s.files = &files;
     s.csvPath = csv;
     s.vcdPath = vcd;
+    s.language = language;
 
     // The script is read before anything runs, so that a wrong name costs nothing.
     std::ifstream file;

@@ -7,6 +7,7 @@
 #include "sim/FaultTable.h"
 
 #include "cli/Trace.h"
+#include "core/Language.h"
 
 namespace zok::cli {
 
@@ -25,7 +26,8 @@ struct Scenario {
     // Where the trace goes (empty: not wanted); its rows are spooled as the run goes.
     std::string csvPath;
     std::string vcdPath;
-    std::vector<Fault> faults; // set before the program loads
+    std::vector<Fault> faults;            // set before the program loads
+    Language language = Language::German; // of the system's messages and words
 };
 
 struct ScenarioResult {

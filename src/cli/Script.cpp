@@ -15,6 +15,7 @@
 #include "cli/ScriptSource.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/Glossary.h"
 #include "core/Ticks.h"
 #include "fieldbus/ASIInfo.h"
 #include "fieldbus/BusRandom.h"
@@ -30,7 +31,7 @@ namespace {
 
 // An exception from the engine while the program runs: the script stops (exit code 3).
 struct RunError {
-    std::string message;
+    Message message;                 // shown in the run's language
     std::optional<ErrorPlace> place; // the failing instruction, if one raised it
 };
 
@@ -202,26 +203,29 @@ bool ScriptRunner::runLine(int number, const std::string& text) {
         dispatch(words);
         return true;
     } catch (const ScriptError& e) {
+        const std::string message = e.text(language_);
         flushOutput(out_);
-        std::fputs(withBreak(where + e.message).c_str(), err_);
+        std::fputs(withBreak(where + message).c_str(), err_);
         std::fflush(err_);
         exitCode_ = BadUsage;
-        stopMessage_ = where + e.message;
-        report_.error(where + e.message);
+        stopMessage_ = where + message;
+        report_.error(where + message);
     } catch (const RunError& e) {
-        lineOut(withBreak(where + "Fehler: " + e.message));
-        report_.error(where + "Fehler: " + e.message);
+        const std::string message = e.message.text(language_);
+        const std::string error = std::string(glossary("Fehler", language_)) + ": ";
+        lineOut(withBreak(where + error + message));
+        report_.error(where + error + message);
         if (e.place) {
-            const std::string at = "  at " + program_ + ":" + std::to_string(e.place->line) +
-                                   ": Netzwerk " + std::to_string(e.place->network) + ": " +
-                                   e.place->instruction;
+            const std::string at = "  at " + program_ + ":" + std::to_string(e.place->line) + ": " +
+                                   glossary("Netzwerk", language_) + " " +
+                                   std::to_string(e.place->network) + ": " + e.place->instruction;
             lineOut(at + "\n");
             report_.appendToError(at);
         }
         exitCode_ = RunFailed;
-        stopMessage_ = e.message;
+        stopMessage_ = message;
     } catch (const LoadError& e) {
-        exitCode_ = reportLoadError(out_, e.program, e.message);
+        exitCode_ = reportLoadError(out_, e.program, e.message, language_);
         stopMessage_ = e.message;
         report_.error(e.program + ": " + e.message);
     }
@@ -279,7 +283,7 @@ template <class F> void engine(F f) {
     try {
         f();
     } catch (const CPUException& e) {
-        throw RunError{e.message(), e.place()};
+        throw RunError{e.raised(), e.place()};
     }
 }
 
@@ -359,7 +363,7 @@ void ScriptRunner::load(const Words& w) {
     try {
         sim_.load(path.string());
     } catch (const CPUException& e) {
-        throw LoadError{path.string(), e.message()};
+        throw LoadError{path.string(), e.message(language_)};
     }
     program_ = path.string();
 }
@@ -490,16 +494,16 @@ void ScriptRunner::view(const Words& w) {
     shape(w, 2);
     std::unique_ptr<InfoDraw> content;
     if (w[1] == "cpu")
-        content = std::make_unique<CPUInfo>(sim_.cpu());
+        content = std::make_unique<CPUInfo>(sim_.cpu(), language_);
     else if (w[1] == "asi")
-        content = std::make_unique<ASIInfo>(sim_.master());
+        content = std::make_unique<ASIInfo>(sim_.master(), language_);
     else
         throw BadShape{};
     TextLines surface;
     try {
         content->draw(surface);
     } catch (const CPUException& e) {
-        throw ScriptError{e.message()};
+        throw ScriptError{"", e.raised()};
     }
     std::string text;
     for (const std::string& line : surface.joined())

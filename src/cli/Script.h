@@ -6,6 +6,7 @@
 
 #include "cli/TestReport.h"
 #include "cli/Trace.h"
+#include "core/Language.h"
 
 namespace zok {
 class PanelInputs;
@@ -49,6 +50,8 @@ public:
     // The command's inputs and outputs: a `load` or `ladder` line that would write over one is
     // a bad line. Null: no check.
     void setFileClashes(FileClashes* files) { files_ = files; }
+    // The language of the system's messages and words in what the run prints.
+    void setLanguage(Language language) { language_ = language; }
 
 private:
     using Words = std::vector<std::string>;
@@ -105,6 +108,7 @@ private:
     // A ladder command shows the power flow of the last pass: from the start until the last
     // ladder line of a script read ahead the CPU records it, and only then.
     int laddersDue_ = 0;
+    Language language_ = Language::German;
 };
 
 // Where a script's relative `load` paths start: the script's folder, or "" for standard input.

@@ -55,7 +55,7 @@ void ScriptRunner::force(const Words& w) {
     try {
         cpu.forces.force(std::move(t.parameter), width, value);
     } catch (const CPUException& e) {
-        throw ScriptError{w[1] + ": " + e.message()};
+        throw ScriptError{w[1] + ": ", e.raised()};
     }
 }
 
@@ -80,7 +80,7 @@ void ScriptRunner::ladder(const Words& w) {
     try {
         failure = writeLadderPicture(w[1], cpu.program.get(), &cpu.powerFlow, &cpu.forces);
     } catch (const CPUException& e) {
-        throw ScriptError{"the ladder cannot be drawn: " + e.message()};
+        throw ScriptError{"the ladder cannot be drawn: ", e.raised()};
     }
     if (laddersDue_ > 0 && --laddersDue_ == 0) cpu.powerFlow.unwatch();
     if (!failure.empty()) throw ScriptError{failure};

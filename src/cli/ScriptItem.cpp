@@ -245,7 +245,7 @@ private:
         try {
             return f();
         } catch (const CPUException& e) {
-            throw ScriptError{text_ + ": " + e.message()};
+            throw ScriptError{text_ + ": ", e.raised()};
         }
     }
 
@@ -457,7 +457,7 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
             n.single = static_cast<float>(*wide);
             return n;
         }
-        throw ScriptError{"bad value '" + text + "': " + e.message()};
+        throw ScriptError{"bad value '" + text + "': ", e.raised()};
     }
     ScriptNumber n;
     if (auto* f = dynamic_cast<FloatParameter*>(constant.get())) {
@@ -492,7 +492,7 @@ ScriptOperand parseScriptOperand(CPU& cpu, const std::string& text) {
     try {
         o.parameter = parseOperand(cpu, text.substr(0, colon));
     } catch (const CPUException& e) {
-        throw ScriptError{"bad item '" + text + "': " + e.message()};
+        throw ScriptError{"bad item '" + text + "': ", e.raised()};
     }
     const int kind = o.parameter->kind();
     if (kind == KindConstant || kind == KindSubroutine)

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/ValueRules.h"
+#include "core/Message.h"
 
 namespace zok {
 class CPU;
@@ -16,6 +18,12 @@ namespace zok::cli {
 // A script line that cannot be carried out as written (exit code 2).
 struct ScriptError {
     std::string message;
+    // The system's message that made the line wrong, appended in the run's language.
+    std::optional<Message> cause = std::nullopt;
+
+    std::string text(Language language) const {
+        return cause ? message + cause->text(language) : message;
+    }
 };
 
 // A number in program syntax (16#FF, -1, 2.5E3), as a script value.

@@ -10,7 +10,7 @@
 
 namespace zok::cli {
 
-int xrefCommand(const std::vector<std::string>& args) {
+int xrefCommand(const std::vector<std::string>& args, Language language) {
     if (args.size() != 1) {
         std::fputs("usage: zoksim-cli xref PROGRAM.awl\n", stderr);
         return BadUsage;
@@ -21,11 +21,11 @@ int xrefCommand(const std::vector<std::string>& args) {
     try {
         loadProgramFile(cpu, program);
     } catch (const CPUException& error) {
-        return reportLoadError(stdout, program, error.message());
+        return reportLoadError(stdout, program, error.message(language), language);
     }
     const std::optional<std::string> bytes = readProgramBytes(program);
     if (!bytes) return reportLoadError(stdout, program, "File " + program + " not found\n");
-    const edit::ProgramDocument document(*bytes);
+    const edit::ProgramDocument document(*bytes, language);
     const std::string listing = edit::formatCrossReference(edit::crossReference(document));
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     flushOutput(stdout);

@@ -6,6 +6,7 @@
 
 #include "cli/CommandHelp.h"
 #include "cli/Commands.h"
+#include "cli/LanguageOption.h"
 #include "cli/OutputFile.h"
 
 namespace {
@@ -15,6 +16,7 @@ const char* const usage =
     "    zoksim-cli - the ZOK-Simulator engine without a window\n"
     "\n"
     "SYNOPSIS\n"
+    "    zoksim-cli [--lang de|en] COMMAND ...\n"
     "    zoksim-cli check PROGRAM.awl [--warnings]\n"
     "    zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n"
     "    zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]\n"
@@ -43,6 +45,10 @@ const char* const usage =
     "    Options may stand anywhere after the command word; -- ends them, so that a\n"
     "    file whose name begins with a dash can follow (zoksim-cli check -- -dash.awl).\n"
     "    No output is written over an input: such a command line is refused, exit 2.\n"
+    "\n"
+    "    --lang en before the command word shows the system's messages and words\n"
+    "    (the load and run errors, Fehler, Netzwerk, Warnung, check's counts, the views'\n"
+    "    texts) in English; --lang de, the default, in German, as the window shows them.\n"
     "\n"
     "    zoksim-cli run --help lists the script commands, items and value rules.\n"
     "\n"
@@ -86,6 +92,8 @@ int help(const std::vector<std::string>& words) {
 static int dispatch(int argc, char** argv) {
     using namespace zok::cli;
     std::vector<std::string> args(argv + 1, argv + argc);
+    zok::Language language = zok::Language::German;
+    if (!readLanguageOption(args, language)) return BadUsage;
     if (args.empty()) {
         std::fputs(usage, stderr);
         return BadUsage;
@@ -100,13 +108,13 @@ static int dispatch(int argc, char** argv) {
     // A command's help is the word right after it; anywhere else --help is an ordinary word.
     if (!args.empty() && asksForHelp(args.front()) && commandHelp(command) != nullptr)
         return help({command});
-    if (command == "check") return checkCommand(args);
-    if (command == "run") return runCommand(args);
-    if (command == "ladder") return ladderCommand(args);
-    if (command == "grade") return gradeCommand(args);
-    if (command == "xref") return xrefCommand(args);
-    if (command == "lsp") return lspCommand(args);
-    if (command == "__grade-one") return gradeWorkerCommand(args);
+    if (command == "check") return checkCommand(args, language);
+    if (command == "run") return runCommand(args, language);
+    if (command == "ladder") return ladderCommand(args, language);
+    if (command == "grade") return gradeCommand(args, language);
+    if (command == "xref") return xrefCommand(args, language);
+    if (command == "lsp") return lspCommand(args, language);
+    if (command == "__grade-one") return gradeWorkerCommand(args, language);
     return unknownCommand(command);
 }
 

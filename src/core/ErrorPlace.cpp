@@ -1,5 +1,6 @@
 #include "core/ErrorPlace.h"
 
+#include "core/Glossary.h"
 #include "core/Program.h"
 #include "instructions/Operation.h"
 #include "text/Writer.h"
@@ -28,10 +29,12 @@ ErrorPlace placeOf(const Block* program, const Block& block, const Network& net,
     return place;
 }
 
-std::string describePlace(const ErrorPlace& place) {
-    std::string text = "Netzwerk " + std::to_string(place.network);
+std::string describePlace(const ErrorPlace& place, Language language) {
+    std::string text =
+        std::string(glossary("Netzwerk", language)) + " " + std::to_string(place.network);
     if (place.block) text += " (" + *place.block + ")";
-    return text + ", Zeile " + std::to_string(place.line) + ": " + place.instruction;
+    return text + ", " + glossary("Zeile", language) + " " + std::to_string(place.line) + ": " +
+           place.instruction;
 }
 
 } // namespace zok

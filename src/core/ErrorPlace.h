@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Language.h"
+
 namespace zok {
 
 struct Block;
@@ -23,7 +25,8 @@ struct ErrorPlace {
 ErrorPlace placeOf(const Block* program, const Block& block, const Network& net,
                    const InstrNode& node);
 
-// "Netzwerk N (BLOCK), Zeile L: INSTRUCTION", as the error box shows it under the message.
-std::string describePlace(const ErrorPlace& place);
+// "Netzwerk N (BLOCK), Zeile L: INSTRUCTION", as the error box shows it under the message; in
+// English "Network N (BLOCK), line L: INSTRUCTION".
+std::string describePlace(const ErrorPlace& place, Language language = Language::German);
 
 } // namespace zok

@@ -43,7 +43,7 @@ void Forces::force(std::unique_ptr<Parameter> operand, ForceWidth width, std::in
     // that silently holds nothing.
     if (const auto* a = dynamic_cast<const AreaParameter*>(operand.get());
         a && a->kind() == KindSM && a->address() < SMField::readOnlyBytes)
-        throw CPUException(forcedSystemBytes);
+        throw CPUException(Message(forcedSystemBytes));
     writeForced(*operand, width, value); // raises before anything is kept
     std::string name = forceName(*operand);
     auto same = std::find_if(entries_.begin(), entries_.end(),

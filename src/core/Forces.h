@@ -50,9 +50,8 @@ private:
     std::vector<ForcedOperand> entries_;
 };
 
-// Why SMB0 to SMB29 cannot be forced.
-inline constexpr const char* forcedSystemBytes =
-    "SMB0 bis SMB29 schreibt nur das System: sie lassen sich nicht steuern";
+// Why SMB0 to SMB29 cannot be forced: the catalog's key.
+inline constexpr const char* forcedSystemBytes = "System bytes cannot be forced";
 
 // The name a forced operand is known by: its print text without the leading blank.
 std::string forceName(const Parameter& operand);

@@ -1,5 +1,7 @@
 #include "edit/Diagnostics.h"
 
+#include <initializer_list>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -27,13 +29,79 @@ using Places = std::vector<const InstructionPlace*>;
 // thousand places does not give a thousand warnings of a thousand lines each.
 constexpr std::size_t namedLines = 10;
 
-std::string lineList(const Places& places, const InstructionPlace* except) {
+// The warnings' words in the document's language; German is the system's own.
+struct WarningWords {
+    const char* andMore; // " und %d weiteren"
+    const char* several; // "%s wird mehrfach %s (auch in Zeile %s)"
+    const char* bit;
+    const char* timer;
+    const char* counter;
+    const char* assigned;
+    const char* started;
+    const char* neverWritten; // operand
+    const char* neverJumpedTo;
+    const char* resultUnused; // network
+    const char* neverCalled;
+    const char* tooLarge;
+};
+
+constexpr WarningWords german{
+    " und %s weiteren",
+    "%s wird mehrfach %s (auch in Zeile %s)",
+    "Das Bit %s",
+    "Der Timer %s",
+    "Der Zähler %s",
+    "zugewiesen",
+    "gestartet",
+    "Der Operand %s wird gelesen, aber von keiner Anweisung geschrieben",
+    "Die Marke %s wird von keinem JMP angesprungen",
+    "Das Ergebnis von Netzwerk %s wird nicht verwendet (das Netzwerk schreibt nichts)",
+    "Das Unterprogramm %s wird von keinem CALL aufgerufen",
+    "Das Programm ist größer als 8 MiB: es wird nur geladen, nicht auf Warnungen geprüft",
+};
+
+constexpr WarningWords english{
+    " and %s more",
+    "%s is %s in more than one place (also in line %s)",
+    "The bit %s",
+    "The timer %s",
+    "The counter %s",
+    "assigned",
+    "started",
+    "The operand %s is read, but no instruction writes it",
+    "The label %s is the target of no JMP",
+    "The result of network %s is not used (the network writes nothing)",
+    "The subroutine %s is called by no CALL",
+    "The program is larger than 8 MiB: it is only loaded, not checked for warnings",
+};
+
+const WarningWords& wordsOf(const ProgramDocument& d) {
+    return d.language() == Language::English ? english : german;
+}
+
+// FORMAT with each %s filled by the next of PARTS.
+std::string filled(const char* format, std::initializer_list<std::string> parts) {
+    std::string out;
+    auto next = parts.begin();
+    for (const char* p = format; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            if (next != parts.end()) out += *next++;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+std::string lineList(const WarningWords& words, const Places& places,
+                     const InstructionPlace* except) {
     std::string list;
     std::size_t named = 0;
     for (const InstructionPlace* place : places) {
         if (place == except) continue;
         if (named == namedLines) {
-            list += " und " + std::to_string(places.size() - 1 - named) + " weiteren";
+            list += filled(words.andMore, {std::to_string(places.size() - 1 - named)});
             break;
         }
         if (!list.empty()) list += ", ";
@@ -63,10 +131,10 @@ public:
     // Several places of one thing: each place's warning names the others' lines.
     void eachNamingOthers(const Places& places, const std::string& what, const char* verb) {
         if (places.size() < 2) return;
+        const WarningWords& words = wordsOf(document);
         for (const InstructionPlace* place : places)
             atInstruction(*place, 0,
-                          what + " wird mehrfach " + verb + " (auch in Zeile " +
-                              lineList(places, place) + ")");
+                          filled(words.several, {what, verb, lineList(words, places, place)}));
     }
 
     std::vector<Diagnostic> sorted() {
@@ -158,11 +226,11 @@ std::vector<Diagnostic> programWarnings(const ProgramDocument& d) {
     if (d.loadError()) return {};
     if (!d.analysed()) {
         Diagnostic tooLarge;
-        tooLarge.message = "Das Programm ist größer als 8 MiB: es wird nur geladen, nicht auf "
-                           "Warnungen geprüft";
+        tooLarge.message = wordsOf(d).tooLarge;
         return {tooLarge};
     }
     WarningCollector warnings(d);
+    const WarningWords& words = wordsOf(d);
     const auto& instructions = d.instructions();
 
     // Double coils, timers and counters started twice, the operands read and the bits
@@ -207,20 +275,20 @@ std::vector<Diagnostic> programWarnings(const ProgramDocument& d) {
 
     for (const OperandKey& key : coilOrder) {
         const Places& places = coils[key];
-        warnings.eachNamingOthers(places, "Das Bit " + operandText(d, *places.front(), 0),
-                                  "zugewiesen");
+        warnings.eachNamingOthers(places, filled(words.bit, {operandText(d, *places.front(), 0)}),
+                                  words.assigned);
     }
     for (const OperandKey& key : startOrder) {
         const Places& places = starts[key];
-        const char* what = key.area == Area::T ? "Der Timer " : "Der Zähler ";
-        warnings.eachNamingOthers(places, what + operandText(d, *places.front(), 0), "gestartet");
+        const char* what = key.area == Area::T ? words.timer : words.counter;
+        warnings.eachNamingOthers(places, filled(what, {operandText(d, *places.front(), 0)}),
+                                  words.started);
     }
     for (const auto& [key, index] : readOrder) {
         if (written.anyWritten(key.area, bitsOf(key))) continue;
         const InstructionPlace& place = *firstRead[key];
         warnings.atInstruction(place, index,
-                               "Der Operand " + operandText(d, place, index) +
-                                   " wird gelesen, aber von keiner Anweisung geschrieben");
+                               filled(words.neverWritten, {operandText(d, place, index)}));
     }
 
     // Labels per block, subroutines per program.
@@ -242,17 +310,14 @@ std::vector<Diagnostic> programWarnings(const ProgramDocument& d) {
                 if (is(place, "LBL") && place.operands[0].number &&
                     !jumpedTo.count(*place.operands[0].number))
                     warnings.atInstruction(place, 0,
-                                           "Die Marke " + operandText(d, place, 0) +
-                                               " wird von keinem JMP angesprungen");
+                                           filled(words.neverJumpedTo, {operandText(d, place, 0)}));
             }
             if (network.instructionCount > 0 && !writesSomething(d, network))
-                warnings.at(d.tokens()[network.token],
-                            "Das Ergebnis von Netzwerk " + network.id +
-                                " wird nicht verwendet (das Netzwerk schreibt nichts)");
+                warnings.at(d.tokens()[network.token], filled(words.resultUnused, {network.id}));
         }
         if (block.kind == Token::SubroutineBlock && !called.count(block.name))
             warnings.at(d.tokens()[block.nameToken.value_or(block.token)],
-                        "Das Unterprogramm " + block.name + " wird von keinem CALL aufgerufen");
+                        filled(words.neverCalled, {block.name}));
     }
     return warnings.sorted();
 }

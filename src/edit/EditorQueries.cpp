@@ -86,8 +86,8 @@ std::vector<CompletionItem> completionAt(const ProgramDocument& d, std::size_t o
             for (const MnemonicRow& row : mnemonicTable()) {
                 CompletionItem item;
                 item.label = row.mnemonic;
-                item.detail = mnemonicOperands(row.mnemonic);
-                item.documentation = mnemonicSummary(row.mnemonic);
+                item.detail = mnemonicOperands(row.mnemonic, d.language());
+                item.documentation = mnemonicSummary(row.mnemonic, d.language());
                 items.push_back(std::move(item));
             }
         for (const char* keyword : keywords) {
@@ -132,9 +132,10 @@ std::optional<Hover> hoverAt(const ProgramDocument& d, std::size_t offset) {
     hover.range = {t.start, t.end};
     if (*token == place->mnemonicToken) {
         if (!place->row) return std::nullopt;
-        hover.markdown = mnemonicHover(place->row->mnemonic);
+        hover.markdown = mnemonicHover(place->row->mnemonic, d.language());
     } else if (operand >= 0 && place->operands[operand].key) {
-        hover.markdown = operandHover(*place->operands[operand].key, d.tokenText(*token));
+        hover.markdown =
+            operandHover(*place->operands[operand].key, d.tokenText(*token), d.language());
     } else {
         return std::nullopt;
     }

@@ -115,7 +115,8 @@ bool isBlockEnd(Token t) {
 
 } // namespace
 
-ProgramDocument::ProgramDocument(std::string text) : text_(std::move(text)), lines_(text_) {
+ProgramDocument::ProgramDocument(std::string text, Language language)
+    : text_(std::move(text)), lines_(text_), language_(language) {
     CPU cpu;
     if (analysed()) scan();
     load(cpu);
@@ -191,8 +192,8 @@ void ProgramDocument::load(CPU& cpu) {
         parseProgram(parser, cpu, reader);
     } catch (const CPUException& error) {
         LoadError failure;
-        failure.message = error.message();
-        if (const char* hint = messageHint(error.message())) {
+        failure.message = error.message(language_);
+        if (const char* hint = messageHint(failure.message, language_)) {
             failure.message += "\n  ";
             failure.message += hint;
         }

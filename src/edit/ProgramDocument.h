@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Language.h"
 #include "edit/LineIndex.h"
 #include "instructions/OperandRules.h"
 #include "text/AwlScanner.h"
@@ -102,7 +103,8 @@ struct LoadError {
 // line names. Built once per text; every question the editor tools ask is answered from it.
 class ProgramDocument {
 public:
-    explicit ProgramDocument(std::string text);
+    // LANGUAGE is the one of the load error and the warnings found in it.
+    explicit ProgramDocument(std::string text, Language language = Language::German);
     // The line index looks into the text: a document stays where it was built.
     ProgramDocument(const ProgramDocument&) = delete;
     ProgramDocument& operator=(const ProgramDocument&) = delete;
@@ -111,6 +113,7 @@ public:
     ~ProgramDocument() = default;
 
     const std::string& text() const noexcept { return text_; }
+    Language language() const noexcept { return language_; }
     const LineIndex& lines() const noexcept { return lines_; }
     const std::vector<TokenPlace>& tokens() const noexcept { return tokens_; }
     const std::vector<InstructionPlace>& instructions() const noexcept { return instructions_; }
@@ -136,6 +139,7 @@ private:
     std::string text_;
     LineIndex lines_;
     std::vector<TokenPlace> tokens_;
+    Language language_ = Language::German;
     std::vector<InstructionPlace> instructions_;
     std::vector<BlockPlace> blocks_;
     std::optional<LoadError> loadError_;

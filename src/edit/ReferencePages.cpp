@@ -7,9 +7,11 @@
 
 namespace zok::edit {
 
-// Generated at build time from docs/instructions.md and docs/plant.md.
+// Generated at build time from docs/instructions.md and docs/plant.md, and their German pages.
 extern const char* const instructionsPage;
 extern const char* const plantPage;
+extern const char* const germanInstructionsPage;
+extern const char* const germanPlantPage;
 
 namespace {
 
@@ -101,12 +103,15 @@ std::string narrowed(std::string text, int offset) {
 
 } // namespace
 
-const ReferencePages& ReferencePages::builtIn() {
-    static const ReferencePages pages(instructionsPage, plantPage);
-    return pages;
+const ReferencePages& ReferencePages::builtIn(Language language) {
+    static const ReferencePages english(instructionsPage, plantPage, Language::English);
+    static const ReferencePages german(germanInstructionsPage, germanPlantPage, Language::German);
+    return language == Language::English ? english : german;
 }
 
-ReferencePages::ReferencePages(std::string_view instructions, std::string_view plant) {
+ReferencePages::ReferencePages(std::string_view instructions, std::string_view plant,
+                               Language language)
+    : operandsSection(language == Language::English ? "Operands" : "Operanden") {
     read(plant, true);
     read(instructions, false);
     for (const MnemonicRow& row : mnemonicTable()) {
@@ -188,15 +193,15 @@ std::vector<const ReferenceRow*> ReferencePages::operandRows(const OperandKey& k
                     first->ordinal() <= at && at <= last->ordinal();
         }
         // The operand table names each area by its first operand.
-        if (!match && row.section == "Operands" && letters(names[0]) == area) match = true;
+        if (!match && row.section == operandsSection && letters(names[0]) == area) match = true;
         if (match) found.push_back(&row);
     }
     return found;
 }
 
-std::string mnemonicHover(std::string_view mnemonic) {
+std::string mnemonicHover(std::string_view mnemonic, Language language) {
     std::size_t column = 0;
-    const ReferenceRow* row = ReferencePages::builtIn().mnemonicRow(mnemonic, &column);
+    const ReferenceRow* row = ReferencePages::builtIn(language).mnemonicRow(mnemonic, &column);
     if (!row) return {};
     std::string text = "**" + std::string(mnemonic) + "** (" + row->section + ")";
     if (column > 0 && column < row->headers.size())
@@ -205,9 +210,9 @@ std::string mnemonicHover(std::string_view mnemonic) {
     return text;
 }
 
-std::string operandHover(const OperandKey& key, std::string_view written) {
+std::string operandHover(const OperandKey& key, std::string_view written, Language language) {
     std::string text = "**" + std::string(written) + "**";
-    for (const ReferenceRow* row : ReferencePages::builtIn().operandRows(key)) {
+    for (const ReferenceRow* row : ReferencePages::builtIn(language).operandRows(key)) {
         const auto first = quoted(row->cells[0]);
         const auto low = first.empty() ? std::nullopt : bitAddress(first[0]);
         const int offset = low ? key.address * 8 + key.bit - low->ordinal() : 0;
@@ -232,21 +237,21 @@ std::string cellUnder(const ReferenceRow& row, std::string_view headerStart) {
 
 } // namespace
 
-std::string mnemonicOperands(std::string_view mnemonic) {
+std::string mnemonicOperands(std::string_view mnemonic, Language language) {
     std::size_t column = 0;
-    const ReferenceRow* row = ReferencePages::builtIn().mnemonicRow(mnemonic, &column);
+    const ReferenceRow* row = ReferencePages::builtIn(language).mnemonicRow(mnemonic, &column);
     if (!row) return {};
     if (column > 0) return "IN1, IN2";
-    return cellUnder(*row, "operand");
+    return cellUnder(*row, language == Language::English ? "operand" : "Operand");
 }
 
-std::string mnemonicSummary(std::string_view mnemonic) {
+std::string mnemonicSummary(std::string_view mnemonic, Language language) {
     std::size_t column = 0;
-    const ReferenceRow* row = ReferencePages::builtIn().mnemonicRow(mnemonic, &column);
+    const ReferenceRow* row = ReferencePages::builtIn(language).mnemonicRow(mnemonic, &column);
     if (!row) return {};
     if (column > 0 && column < row->headers.size())
         return row->headers[column] + ", " + row->cells[0];
-    std::string effect = cellUnder(*row, "effect");
+    std::string effect = cellUnder(*row, language == Language::English ? "effect" : "Wirkung");
     return effect.empty() ? row->section : effect;
 }
 

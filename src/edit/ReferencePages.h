@@ -23,8 +23,10 @@ struct ReferenceRow {
 // pages and the editor's texts cannot tell different stories.
 class ReferencePages {
 public:
-    static const ReferencePages& builtIn();
-    ReferencePages(std::string_view instructions, std::string_view plant);
+    // The pages of LANGUAGE: docs/ in English, docs/de/ in German.
+    static const ReferencePages& builtIn(Language language = Language::German);
+    ReferencePages(std::string_view instructions, std::string_view plant,
+                   Language language = Language::English);
 
     // The row that describes a mnemonic and the cell (column) that names it; null if none.
     const ReferenceRow* mnemonicRow(std::string_view mnemonic, std::size_t* column = nullptr) const;
@@ -41,14 +43,17 @@ private:
 
     std::vector<ReferenceRow> rows;
     std::vector<std::size_t> plantRows; // indices into rows, from docs/plant.md
+    std::string operandsSection;        // the heading of the operand table
 };
 
-// A mnemonic's hover: its row of the instruction reference, as Markdown.
-std::string mnemonicHover(std::string_view mnemonic);
+// A mnemonic's hover: its row of the instruction reference, as Markdown, from the pages of
+// LANGUAGE (so are the others).
+std::string mnemonicHover(std::string_view mnemonic, Language language = Language::German);
 // An operand's hover: what the pages say of it (E0.3: the switch Swt3), as Markdown.
-std::string operandHover(const OperandKey& key, std::string_view written);
+std::string operandHover(const OperandKey& key, std::string_view written,
+                         Language language = Language::German);
 // For completion: a mnemonic's operand forms and one line on what it does.
-std::string mnemonicOperands(std::string_view mnemonic);
-std::string mnemonicSummary(std::string_view mnemonic);
+std::string mnemonicOperands(std::string_view mnemonic, Language language = Language::German);
+std::string mnemonicSummary(std::string_view mnemonic, Language language = Language::German);
 
 } // namespace zok::edit

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Glossary.h"
 #include "fieldbus/ASIMaster.h"
 #include "fieldbus/ASISlave.h"
 #include "views/KOPDraw.h"
@@ -19,20 +20,21 @@ int ASIInfo::height(KOPDraw& d) {
 void ASIInfo::draw(KOPDraw& d) {
     const int lh = d.lineHeight();
     char text[64];
-    d.text(0, 0, master->powerFailed ? "Master: ASI-Spannung fehlt" : "Master:");
+    d.text(0, 0,
+           master->powerFailed ? glossary("Master: ASI-Spannung fehlt", language) : "Master:");
     std::snprintf(text, sizeof text, "Status: %s %s Bank:%d", master->ready ? "ready" : "not ready",
                   master->running ? "running" : "stop", master->bank);
     d.text(0, lh, text);
     for (int i = 1; i < SlaveTable::size; ++i) {
         const int y = linesPerSlave * i * lh;
         ASISlave* slave = master->slaves.at(i);
-        std::snprintf(text, sizeof text,
-                      slave && slave->missing ? "Slave %d: fehlt" : "Slave %d:", i);
+        std::snprintf(text, sizeof text, "Slave %d:%s", i,
+                      slave && slave->missing ? glossary(" fehlt", language) : "");
         d.text(0, y, text);
         if (slave)
-            slave->describe(d, y + lh);
+            slave->describe(d, y + lh, language);
         else
-            d.text(0, y + lh, "Nicht vorhanden");
+            d.text(0, y + lh, glossary("Nicht vorhanden", language));
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Language.h"
 #include "views/InfoDraw.h"
 
 namespace zok {
@@ -9,7 +10,8 @@ class ASIMaster;
 // Reads the live state at every paint.
 class ASIInfo : public InfoDraw {
 public:
-    explicit ASIInfo(ASIMaster& bus) : master(&bus) {}
+    explicit ASIInfo(ASIMaster& bus, Language shownIn = Language::German)
+        : master(&bus), language(shownIn) {}
 
     int width(KOPDraw& d) override;
     int height(KOPDraw& d) override;
@@ -18,6 +20,7 @@ public:
     static constexpr int linesPerSlave = 5;
 
     ASIMaster* master;
+    Language language; // of the view's own words; the specified status line is the same in both
 };
 
 } // namespace zok

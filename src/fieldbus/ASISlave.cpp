@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Glossary.h"
 #include "core/Ticks.h"
 #include "views/KOPDraw.h"
 
@@ -18,9 +19,10 @@ void flagsLine(KOPDraw& d, int y, const char* label, int nibble) {
 }
 
 // The bus carries 12 bits of magnitude, so that is what the view shows.
-void channelLine(KOPDraw& d, int y, int number, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "Kanal %d:%s%d", number, value < 0 ? "-" : "+",
+void channelLine(KOPDraw& d, int y, int number, int value, Language language) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %d:%s%d", glossary("Kanal", language), number,
+                  value < 0 ? "-" : "+",
                   static_cast<int>(std::abs(static_cast<long long>(value)) & 4095));
     d.text(0, y, text);
 }
@@ -32,8 +34,8 @@ int ASISlave::exchange(int out) {
     return 0;
 }
 
-void ASISlave::describe(KOPDraw& d, int y) {
-    d.text(0, y, "allgemeiner Slave");
+void ASISlave::describe(KOPDraw& d, int y, Language language) {
+    d.text(0, y, glossary("allgemeiner Slave", language));
 }
 
 int DigitalASI::exchange(int out) {
@@ -58,19 +60,19 @@ void DigitalASI::watchdog() {
     refreshOutputs();
 }
 
-void DigitalASI::describe(KOPDraw& d, int y) {
+void DigitalASI::describe(KOPDraw& d, int y, Language language) {
     const int lh = d.lineHeight();
-    d.text(0, y, "Digital IO-Slave");
+    d.text(0, y, glossary("Digital IO-Slave", language));
     // What the master gets and what the actuators get, so that a fault shows as it acts.
-    flagsLine(d, y + lh, "Eingänge:", seenInputs());
-    flagsLine(d, y + 2 * lh, "Ausgänge:", nibbleOf(outputs));
+    flagsLine(d, y + lh, glossary("Eingänge:", language), seenInputs());
+    flagsLine(d, y + 2 * lh, glossary("Ausgänge:", language), nibbleOf(outputs));
 }
 
-void AnalogASI::describe(KOPDraw& d, int y) {
+void AnalogASI::describe(KOPDraw& d, int y, Language language) {
     const int lh = d.lineHeight();
-    d.text(0, y, kindName_);
-    channelLine(d, y + lh, 0, channelValue(0));
-    channelLine(d, y + 2 * lh, 1, channelValue(1));
+    d.text(0, y, glossary(kindName_, language));
+    channelLine(d, y + lh, 0, channelValue(0), language);
+    channelLine(d, y + 2 * lh, 1, channelValue(1), language);
 }
 
 int AnalogInASI::exchange(int out) {

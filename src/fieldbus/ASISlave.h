@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Language.h"
+
 namespace zok {
 
 class KOPDraw;
@@ -23,8 +25,8 @@ public:
 
     // Takes the master's output nibble and answers with the slave's input nibble.
     virtual int exchange(int out);
-    // The slave's status lines at x = 0 from y on, one lineHeight apart.
-    virtual void describe(KOPDraw& d, int y);
+    // The slave's status lines at x = 0 from y on, one lineHeight apart, in LANGUAGE.
+    virtual void describe(KOPDraw& d, int y, Language language);
     // No data has reached the slave for a while (it is cut off the bus, or the bus has no
     // power): its watchdog switches its outputs off.
     virtual void watchdog() {}
@@ -40,7 +42,7 @@ public:
     using ASISlave::ASISlave;
 
     int exchange(int out) override;
-    void describe(KOPDraw& d, int y) override;
+    void describe(KOPDraw& d, int y, Language language) override;
     void watchdog() override;
 
     // The input nibble the master gets: the plant's flags with their faults.
@@ -67,7 +69,7 @@ public:
 // toggle-bit handshake. Bit 3 of a nibble is the toggle bit, bits 0..2 the field.
 class AnalogASI : public ASISlave {
 public:
-    void describe(KOPDraw& d, int y) override;
+    void describe(KOPDraw& d, int y, Language language) override;
 
     // A channel as the far side sees it: the master for an input slave, the actuator for an
     // output slave. A stuck channel gives its fault's value.

@@ -152,14 +152,11 @@ void requireFit(const Parameter& p, W width, char x) {
     constant->print(written);
     std::string_view shown = written.text();
     if (shown.starts_with(' ')) shown.remove_prefix(1);
-    std::string message = translate("Constant out of range");
-    const std::string allowed = std::to_string(range->min) + " bis " + std::to_string(range->max);
-    for (std::string_view fill : {shown, std::string_view(allowed)}) {
-        auto at = message.find("%s");
-        if (at == std::string::npos) break;
-        message.replace(at, 2, fill);
-    }
-    throw CPUException(message);
+    Message allowed("%s to %s");
+    allowed.fill(Message::asIs(std::to_string(range->min)))
+        .fill(Message::asIs(std::to_string(range->max)));
+    throw CPUException(
+        Message("Constant out of range").fill(Message::asIs(std::string(shown))).fill(allowed));
 }
 
 bool isTimerOfTON(int n) {

@@ -74,10 +74,10 @@ void AwlParser::markOperation(const std::string& mnemonic,
     }
 }
 
-void AwlParser::fail(const std::string& error) {
+void AwlParser::fail(const Message& error) {
     if (!marked) markCurrent();
     marked = false;
-    throw CPUException(formatMessage("Parse-error(%d):%s", scanner->line(), error));
+    throw CPUException(Message("Parse-error(%d):%s").fill(scanner->line()).fill(error));
 }
 
 std::unique_ptr<Block> AwlParser::parseBlock(Token endKeyword) {
@@ -198,7 +198,7 @@ std::unique_ptr<Operation> AwlParser::parseInstruction(TokenSpan& mnemonicSpan) 
         operation->validate();
     } catch (const CPUException& error) {
         markOperation(mnemonic, operands, spans);
-        fail(error.message());
+        fail(error.raised());
     }
     if (current != Token::Newline) fail("Newline expected");
     advance();
@@ -209,7 +209,7 @@ void parseProgram(AwlParser& parser, CPU& cpu, Reader& reader) {
     parser.scanner = std::make_unique<AwlScanner>(reader);
     parser.cpu = &cpu;
     parser.advance();
-    if (parser.current == Token::EndOfInput) parser.fail(translate("ORGANIZATION_BLOCK expected"));
+    if (parser.current == Token::EndOfInput) parser.fail("ORGANIZATION_BLOCK expected");
 
     std::unique_ptr<Block> first;
     std::unique_ptr<Block>* tail = &first;
@@ -233,7 +233,7 @@ void parseProgram(AwlParser& parser, CPU& cpu, Reader& reader) {
             cpu.setProgram(std::move(first));
             return;
         default:
-            parser.fail(translate("ORGANIZATION_BLOCK expected"));
+            parser.fail("ORGANIZATION_BLOCK expected");
         }
         *tail = std::move(block);
         tail = &(*tail)->next;

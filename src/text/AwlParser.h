@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Message.h"
 #include "core/Program.h"
 #include "text/AwlScanner.h"
 
@@ -40,7 +41,7 @@ private:
 
     void advance();
     void expect(Token token, const char* error);
-    [[noreturn]] void fail(const std::string& error);
+    [[noreturn]] void fail(const Message& error);
 
     std::unique_ptr<Block> parseBlock(Token endKeyword);
     std::optional<std::string> parseCommentLines();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/CPU.h"
+#include "core/Glossary.h"
 #include "core/MemField.h"
 #include "views/KOPDraw.h"
 
@@ -50,7 +51,7 @@ int CPUInfo::dumpArea(KOPDraw& d, MemField& area, int y) {
 void CPUInfo::draw(KOPDraw& d) {
     const int lh = d.lineHeight();
     int y = 0;
-    d.text(0, y, "Akkumulatoren");
+    d.text(0, y, glossary("Akkumulatoren", language));
     y += lh;
     char text[64];
     std::snprintf(text, sizeof text, "AC0:%08X AC1:%08X AC2:%08X AC3:%08X",
@@ -58,11 +59,11 @@ void CPUInfo::draw(KOPDraw& d) {
                   static_cast<unsigned>(cpu->ac[2]), static_cast<unsigned>(cpu->ac[3]));
     d.text(0, y, text);
     y += lh;
-    d.text(0, y, "Merkerspeicher:");
+    d.text(0, y, glossary("Merkerspeicher:", language));
     y = dumpArea(d, *cpu->mField, y + lh);
-    d.text(0, y, "S-speicher:");
+    d.text(0, y, glossary("S-speicher:", language));
     y = dumpArea(d, *cpu->sField, y + lh);
-    d.text(0, y, "Variablenspeicher:");
+    d.text(0, y, glossary("Variablenspeicher:", language));
     dumpArea(d, *cpu->vField, y + lh);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Language.h"
 #include "views/InfoDraw.h"
 
 namespace zok {
@@ -10,13 +11,15 @@ class MemField;
 // at every paint.
 class CPUInfo : public InfoDraw {
 public:
-    explicit CPUInfo(CPU& shown) : cpu(&shown) {}
+    explicit CPUInfo(CPU& shown, Language shownIn = Language::German)
+        : cpu(&shown), language(shownIn) {}
 
     int width(KOPDraw& d) override;
     int height(KOPDraw& d) override;
     void draw(KOPDraw& d) override;
 
     CPU* cpu;
+    Language language; // of the headings
 
 private:
     // One line per 16 bytes from y on; returns the y below the last row.

@@ -20,10 +20,12 @@ namespace {
 
 const fs::path root = fs::path(ZOK_EXAMPLES).parent_path();
 
+// The pages in both languages: docs/ and the German ones in docs/de/.
 std::vector<fs::path> pages() {
     std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(root / "docs"))
-        if (entry.path().extension() == ".md") found.push_back(entry.path());
+    for (const fs::path& folder : {root / "docs", root / "docs" / "de"})
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".md") found.push_back(entry.path());
     return found;
 }
 
@@ -126,7 +128,7 @@ TEST(Docs, EverySampleOutputIsProvedOnItsPage) {
     const std::regex span("`([^`\n]+)`");
     const std::regex namedFile("`(examples/[^`]+)`:$");
     int quoted = 0, scripts = 0;
-    for (const char* name : {"tutorial.md", "zoksim-cli.md"}) {
+    for (const char* name : {"tutorial.md", "zoksim-cli.md", "de/tutorial.md"}) {
         const fs::path page = root / "docs" / name;
         std::string shown;
         for (const Block& block : codeBlocks(page)) {

@@ -184,7 +184,8 @@ TEST(ForcesTest, ReplacingAndRefusing) {
               translate("Out of field write"));
     EXPECT_EQ(errorOf([&] { force(cpu, "AEW0", ForceWidth::Word, 1); }),
               translate("setword not supported"));
-    EXPECT_EQ(errorOf([&] { force(cpu, "SM0.0", ForceWidth::Bit, 1); }), forcedSystemBytes);
+    EXPECT_EQ(errorOf([&] { force(cpu, "SM0.0", ForceWidth::Bit, 1); }),
+              translate(forcedSystemBytes));
     EXPECT_FALSE(cpu.forces.isForced("MB32"));
     EXPECT_EQ(cpu.forces.entries().size(), 2u);
 }

@@ -37,34 +37,49 @@ std::string textOf(const ProgramDocument& d, TextRange r) {
     return d.text().substr(r.start, r.end - r.start);
 }
 
-TEST(ReferencePages, DescribeEveryMnemonicOfTheTable) {
+TEST(ReferencePages, DescribeEveryMnemonicOfTheTableInBothLanguages) {
     // The hover quotes the pages: a mnemonic they lack would have none.
-    int count = 0;
-    for (const MnemonicRow& row : mnemonicTable()) {
-        EXPECT_NE(ReferencePages::builtIn().mnemonicRow(row.mnemonic), nullptr) << row.mnemonic;
-        EXPECT_FALSE(mnemonicSummary(row.mnemonic).empty()) << row.mnemonic;
-        ++count;
+    for (const Language language : {Language::German, Language::English}) {
+        int count = 0;
+        for (const MnemonicRow& row : mnemonicTable()) {
+            EXPECT_NE(ReferencePages::builtIn(language).mnemonicRow(row.mnemonic), nullptr)
+                << row.mnemonic;
+            EXPECT_FALSE(mnemonicSummary(row.mnemonic, language).empty()) << row.mnemonic;
+            ++count;
+        }
+        EXPECT_EQ(count, 162);
     }
-    EXPECT_EQ(count, 162);
 }
 
-TEST(EditorQueries, HoverQuotesThePages) {
-    const ProgramDocument d(program);
-    const auto mnemonic = hoverAt(d, at(d, 3, 1));
-    ASSERT_TRUE(mnemonic);
-    EXPECT_EQ(textOf(d, mnemonic->range), "LD");
-    EXPECT_NE(mnemonic->markdown.find("| `LD` | a readable bit | push b | contact |"),
-              std::string::npos)
-        << mnemonic->markdown;
-    const auto input = hoverAt(d, at(d, 3, 7));
-    ASSERT_TRUE(input);
-    EXPECT_EQ(textOf(d, input->range), "E0.3");
-    EXPECT_NE(input->markdown.find("Swt3"), std::string::npos) << input->markdown;
-    EXPECT_EQ(input->markdown.find("Swt0..Swt7"), std::string::npos) << input->markdown;
-    const auto led = hoverAt(d, at(d, 10, 3));
-    ASSERT_TRUE(led);
-    EXPECT_NE(led->markdown.find("Led2"), std::string::npos) << led->markdown;
-    EXPECT_FALSE(hoverAt(d, at(d, 2, 12))); // a comment
+// The hover quotes the pages of the document's language: German unless asked.
+TEST(EditorQueries, HoverQuotesThePagesOfItsLanguage) {
+    const struct {
+        Language language;
+        const char* ldRow;
+        const char* variables; // the operand table, found by its section
+    } cases[] = {
+        {Language::German, "| `LD` | ein lesbares Bit | b ablegen | Kontakt |", "Variablen V"},
+        {Language::English, "| `LD` | a readable bit | push b | contact |", "variables V"},
+    };
+    for (const auto& c : cases) {
+        const ProgramDocument d(program, c.language);
+        const auto mnemonic = hoverAt(d, at(d, 3, 1));
+        ASSERT_TRUE(mnemonic);
+        EXPECT_EQ(textOf(d, mnemonic->range), "LD");
+        EXPECT_NE(mnemonic->markdown.find(c.ldRow), std::string::npos) << mnemonic->markdown;
+        const auto input = hoverAt(d, at(d, 3, 7));
+        ASSERT_TRUE(input);
+        EXPECT_EQ(textOf(d, input->range), "E0.3");
+        EXPECT_NE(input->markdown.find("Swt3"), std::string::npos) << input->markdown;
+        EXPECT_EQ(input->markdown.find("Swt0..Swt7"), std::string::npos) << input->markdown;
+        const auto led = hoverAt(d, at(d, 10, 3));
+        ASSERT_TRUE(led);
+        EXPECT_NE(led->markdown.find("Led2"), std::string::npos) << led->markdown;
+        const auto variable = hoverAt(d, at(d, 16, 7));
+        ASSERT_TRUE(variable);
+        EXPECT_NE(variable->markdown.find(c.variables), std::string::npos) << variable->markdown;
+        EXPECT_FALSE(hoverAt(d, at(d, 2, 12))); // a comment
+    }
 }
 
 TEST(EditorQueries, CompletionOffersMnemonicsThenTheOperandsAreas) {
@@ -73,8 +88,8 @@ TEST(EditorQueries, CompletionOffersMnemonicsThenTheOperandsAreas) {
     const auto ld = std::find_if(atStart.begin(), atStart.end(),
                                  [](const CompletionItem& i) { return i.label == "LD"; });
     ASSERT_NE(ld, atStart.end());
-    EXPECT_EQ(ld->detail, "a readable bit");
-    EXPECT_EQ(ld->documentation, "push b");
+    EXPECT_EQ(ld->detail, "ein lesbares Bit"); // the German page, as the window speaks
+    EXPECT_EQ(ld->documentation, "b ablegen");
     EXPECT_EQ(atStart.size(), 162u + 9u);
     const auto labels = [](const std::vector<CompletionItem>& items) {
         std::string all;

@@ -51,8 +51,9 @@ TEST_F(HelpWindowGuiTest, CtrlDigitsShowThePagesInOneWindow) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowTitle(), "Anlage und Belegung");
     const QString text = help->browser().toPlainText();
-    EXPECT_TRUE(text.contains("The plant and its I/O map")) << text.left(200).toStdString();
-    EXPECT_TRUE(text.contains("carriage at the bottom end")) << "the tables are rendered";
+    EXPECT_TRUE(text.contains("Zwei Wege hinein"))
+        << "the German page: " << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("Schlitten am unteren Ende")) << "the tables are rendered";
 
     QTest::keyClick(&window.panel(), Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(helpWindow(), help) << "one help window, reused";
@@ -74,11 +75,11 @@ TEST_F(HelpWindowGuiTest, TheTutorialFirstAndLinksToSectionsWithBackAndForward) 
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowTitle(), "Erste Schritte");
     QTextBrowser& page = help->browser();
-    EXPECT_TRUE(page.toPlainText().contains("Check it"))
-        << page.toPlainText().left(200).toStdString();
+    EXPECT_TRUE(page.toPlainText().contains("Prüfen"))
+        << "the German page: " << page.toPlainText().left(200).toStdString();
     EXPECT_TRUE(
         page.document()
-            ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("tutorial-kop.png")))
+            ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("../tutorial-kop.png")))
             .isValid())
         << "its pictures are found beside it";
 
@@ -90,19 +91,19 @@ TEST_F(HelpWindowGuiTest, TheTutorialFirstAndLinksToSectionsWithBackAndForward) 
     EXPECT_TRUE(forward->toolTip().contains("Alt+Rechts")) << forward->toolTip().toStdString();
     EXPECT_FALSE(back->isEnabled()) << "nothing to go back to yet";
 
-    ASSERT_TRUE(clickLink(page, "instructions.md#timers-and-counters"));
+    ASSERT_TRUE(clickLink(page, "instructions.md#zeiten-und-zähler"));
     EXPECT_EQ(help->windowTitle(), QString::fromUtf8("Befehlsübersicht"));
     EXPECT_GT(page.verticalScrollBar()->value(), 0);
-    EXPECT_EQ(topLine(page), "Timers and counters") << "opened at the section";
+    EXPECT_EQ(topLine(page), QString::fromUtf8("Zeiten und Zähler")) << "opened at the section";
 
     ASSERT_TRUE(back->isEnabled());
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_EQ(help->windowTitle(), "Erste Schritte");
-    EXPECT_TRUE(page.toPlainText().contains("Check it"));
+    EXPECT_TRUE(page.toPlainText().contains("Prüfen"));
     ASSERT_TRUE(forward->isEnabled());
     QTest::keyClick(&page, Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(help->windowTitle(), QString::fromUtf8("Befehlsübersicht"));
-    EXPECT_EQ(topLine(page), "Timers and counters") << "forward: the same section";
+    EXPECT_EQ(topLine(page), QString::fromUtf8("Zeiten und Zähler")) << "forward: the same section";
     QTest::keyClick(&page, Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(help->windowTitle(), "Erste Schritte");
 
@@ -120,7 +121,8 @@ TEST_F(HelpWindowGuiTest, CtrlFourShowsTheEditorsPage) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->windowTitle(), "Editoren");
     const QString text = help->browser().toPlainText();
-    EXPECT_TRUE(text.contains("zoksim-cli lsp")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("Sprachserver"))
+        << "the German page: " << text.left(200).toStdString();
     EXPECT_TRUE(text.contains("vim.lsp.start_client")) << "the page is rendered whole";
 }
 

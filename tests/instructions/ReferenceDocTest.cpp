@@ -11,22 +11,24 @@
 
 namespace {
 
-std::string referenceText() {
-    std::ifstream in(std::filesystem::path(ZOK_EXAMPLES).parent_path() / "docs" /
-                     "instructions.md");
+std::string referenceText(const char* page) {
+    std::ifstream in(std::filesystem::path(ZOK_EXAMPLES).parent_path() / "docs" / page);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
+// In both languages: the German Befehlsübersicht is a page of its own.
 TEST(ReferenceDoc, NamesEveryMnemonicInBackticks) {
-    const std::string text = referenceText();
-    ASSERT_FALSE(text.empty()) << "docs/instructions.md is missing";
-    const auto mnemonics = zok::allMnemonics();
-    EXPECT_EQ(mnemonics.size(), 162u);
-    for (std::string_view m : mnemonics)
-        EXPECT_NE(text.find("`" + std::string(m) + "`"), std::string::npos)
-            << "docs/instructions.md does not name `" << m << "`";
+    for (const char* page : {"instructions.md", "de/instructions.md"}) {
+        const std::string text = referenceText(page);
+        ASSERT_FALSE(text.empty()) << "docs/" << page << " is missing";
+        const auto mnemonics = zok::allMnemonics();
+        EXPECT_EQ(mnemonics.size(), 162u);
+        for (std::string_view m : mnemonics)
+            EXPECT_NE(text.find("`" + std::string(m) + "`"), std::string::npos)
+                << "docs/" << page << " does not name `" << m << "`";
+    }
 }
 
 } // namespace

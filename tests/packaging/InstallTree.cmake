@@ -27,7 +27,7 @@ endfunction()
 set(doc share/doc/zoksim)
 must_exist(bin/zoksim-cli share/man/man1/zoksim-cli.1.gz ${doc}/README.md
   ${doc}/docs/instructions.md ${doc}/docs/plant.md ${doc}/docs/zoksim-cli.md ${doc}/docs/editors.md
-  ${doc}/docs/tutorial.md ${doc}/docs/panel.png
+  ${doc}/docs/tutorial.md ${doc}/docs/panel.png ${doc}/docs/de/tutorial.md ${doc}/docs/de/plant.md
   ${doc}/examples/lauflicht.awl ${doc}/examples/lauflicht.zok)
 
 run("installed zoksim-cli" ${prefix}/bin/zoksim-cli check ${prefix}/${doc}/examples/lauflicht.awl)

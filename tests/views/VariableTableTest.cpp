@@ -171,7 +171,8 @@ TEST_F(VariableTableTest, SavesAndLoadsAsText) {
         {"E0.9 BOOL\n", "Zeile 1: E0.9: Die Bitnummer ist nicht im Bereich von 0 bis 7"},
         {"XY DEZ\n", "Zeile 1: XY: " + std::string(translate("Unknown Parameter Type"))},
         // a force the operand refuses only shows when it is made
-        {"MB0 DEZ FORCE 1\nSMB0 DEZ FORCE 1\n", "Zeile 2: " + std::string(forcedSystemBytes)},
+        {"MB0 DEZ FORCE 1\nSMB0 DEZ FORCE 1\n",
+         "Zeile 2: " + std::string(translate(forcedSystemBytes))},
     };
     for (const auto& b : bad) {
         EXPECT_EQ(errorOf([&] { loaded.load(b.text); }), b.error) << b.text;

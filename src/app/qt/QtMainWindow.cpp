@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "app/HelpPageLanguage.h"
 #include "app/SpriteSheet.h"
 #include "app/qt/AppSettings.h"
 #include "app/qt/QtCanvas.h"
@@ -391,7 +392,9 @@ void QtMainWindow::showHelp(int command) {
         help_ = new QtHelpWindow(windowIcon());
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    help_->showPage(folder + QLatin1Char('/') + QLatin1String(page->file));
+    // The pages in the window's language.
+    help_->showPage(folder + QLatin1Char('/') +
+                    QString::fromStdString(helpPageFile(*page, logic_.language)));
 }
 
 } // namespace zok
