@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/Ticks.h"
+#include "core/Clock.h"
 #include "views/KOPDraw.h"
 
 namespace zok {
@@ -107,7 +107,7 @@ void AnalogOutASI::watchdog() {
 }
 
 int AnalogOutASI::exchange(int out) {
-    const std::uint32_t now = currentTicks();
+    const std::uint32_t now = clock_->currentTicks();
     if (now > lastTake + holdTicks) {
         value0 = 0;
         value1 = 0;

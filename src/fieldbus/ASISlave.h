@@ -5,6 +5,7 @@
 namespace zok {
 
 class KOPDraw;
+struct Clock;
 
 // Bits held at a value by a fault, whatever drives them: a mask of the four and their values.
 struct StuckBits {
@@ -106,7 +107,9 @@ public:
 // clock falls back to 0.
 class AnalogOutASI : public AnalogASI {
 public:
-    explicit AnalogOutASI(int busAddress) : AnalogASI(busAddress, "Analog Ausgabe Slave") {}
+    // The hold time runs on the simulation's clock.
+    AnalogOutASI(int busAddress, const Clock& clock)
+        : AnalogASI(busAddress, "Analog Ausgabe Slave"), clock_(&clock) {}
 
     int exchange(int out) override;
     void watchdog() override;
@@ -115,6 +118,9 @@ public:
 
     std::uint32_t lastTake = 0;
     int accumulator = 0;
+
+private:
+    const Clock* clock_;
 };
 
 } // namespace zok

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AppFakes.h"
+#include "core/Clock.h"
+#include "fieldbus/BusRandom.h"
 #include "plant/Target.h"
 
 namespace zok {
@@ -13,8 +15,9 @@ using test::RecordingCanvas;
 
 class PlantPanelTest : public ::testing::Test {
 protected:
-    test::ClockGuard clock;
-    Target target;
+    Clock clock;
+    BusRandom random;
+    Target target{clock, random};
     FakeShell shell;
     PlantPanel panel{target, shell};
 
