@@ -9,8 +9,6 @@
 #include "ProgramText.h"
 #include "core/CPU.h"
 #include "core/CompiledProgram.h"
-#include "core/Ticks.h"
-#include "fieldbus/BusRandom.h"
 #include "text/ProgramLoader.h"
 
 namespace zok::bench {
@@ -20,8 +18,6 @@ namespace {
 constexpr unsigned seed = 13;
 
 void scan(benchmark::State& state, const std::string& text, int instructions) {
-    resetClockSettings();
-    seedBusRandom(1);
     CPU cpu;
     cpu.engine = state.range(1) == 0 ? Engine::Compiled : Engine::Objects;
     if (!loadOrSkip(state, cpu, text)) return;

@@ -9,8 +9,6 @@
 #include "ProgramText.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
-#include "fieldbus/BusRandom.h"
 #include "sim/FaultTable.h"
 #include "sim/Simulation.h"
 
@@ -43,8 +41,6 @@ std::vector<Fault> drawnFaults(const Target& target, int count) {
 }
 
 void PassWithFaults(benchmark::State& state) {
-    resetClockSettings();
-    seedBusRandom(1);
     Simulation sim;
     try {
         if (state.range(0) == 0) {

@@ -6,7 +6,6 @@
 #include "ProgramText.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
 #include "operands/OperandParser.h"
 
 namespace zok::bench {
@@ -18,7 +17,6 @@ constexpr int lines = 10000;
 enum Mode { Plain = 0, Watched = 1, Forced = 2 };
 
 void RandomRungScan(benchmark::State& state) {
-    resetClockSettings();
     CPU cpu;
     if (!loadOrSkip(state, cpu, randomRungs(lines, 14))) return;
     cpu.reset();

@@ -6,8 +6,6 @@
 #include "ProgramText.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
-#include "fieldbus/BusRandom.h"
 #include "sim/Simulation.h"
 #include "text/ProgramLoader.h"
 
@@ -21,10 +19,7 @@ constexpr const char* busExample = "taster_lampen.awl";
 
 // The real clock, as the window runs: no 1 ms timer is running, so the scan reads the clock
 // only for the special-memory bits.
-void realClock() {
-    resetClockSettings();
-    seedBusRandom(1);
-}
+void realClock() {}
 
 void BitLogicScan(benchmark::State& state) {
     realClock();

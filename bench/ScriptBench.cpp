@@ -7,7 +7,7 @@
 #include "Figures.h"
 #include "cli/Script.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
+#include "core/Clock.h"
 #include "sim/PanelInputs.h"
 #include "sim/Simulation.h"
 
@@ -20,9 +20,9 @@ constexpr int passes = 1000;
 // A scenario's passes with and without a trace of eight items: what `trace` adds per pass.
 void ScriptPasses(benchmark::State& state) {
     const bool traced = state.range(0) != 0;
-    resetClockSettings();
-    manualClock = 0;
-    Simulation sim;
+    Clock start;
+    start.manualClock = 0;
+    Simulation sim(start);
     PanelInputs panel(sim.target());
     try {
         sim.load(ZOK_EXAMPLES "/taster_lampen.awl");
@@ -39,7 +39,7 @@ void ScriptPasses(benchmark::State& state) {
         cli::ScriptRunner runner(sim, panel, "", sink, sink);
         std::istringstream in(script);
         runner.run(in);
-        manualClock = 0;
+        sim.clock().manualClock = 0;
     }
     std::fclose(sink);
     state.counters["per_pass"] = perUnit(passes);

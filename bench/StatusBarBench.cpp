@@ -6,8 +6,6 @@
 #include "ProgramText.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
-#include "fieldbus/BusRandom.h"
 #include "sim/Simulation.h"
 
 namespace zok::bench {
@@ -15,8 +13,6 @@ namespace zok::bench {
 namespace {
 
 void PassTimedForTheStatusBar(benchmark::State& state) {
-    resetClockSettings();
-    seedBusRandom(1);
     Simulation sim;
     const int lines = static_cast<int>(state.range(1));
     if (!loadOrSkip(state, sim.cpu(), mixedProgram(lines))) return;

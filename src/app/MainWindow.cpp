@@ -11,7 +11,7 @@
 #include "app/VariableTableView.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
+#include "core/Clock.h"
 #include "fieldbus/ASIInfo.h"
 #include "sim/Simulation.h"
 #include "views/CPUInfo.h"
@@ -24,8 +24,8 @@ namespace {
 
 constexpr std::uint32_t slowest = 1000;
 
-bool automaticClock() {
-    return manualClock == -1;
+bool automaticClock(const Clock& clock) {
+    return clock.manualClock == -1;
 }
 
 } // namespace
@@ -48,9 +48,9 @@ MainWindow::~MainWindow() {
 bool MainWindow::isEnabled(int id) const {
     switch (id) {
     case cmdSlower:
-        return automaticClock() && slowdown <= slowest - 1;
+        return automaticClock(sim_.clock()) && sim_.clock().slowdown <= slowest - 1;
     case cmdFaster:
-        return automaticClock() && slowdown > 1;
+        return automaticClock(sim_.clock()) && sim_.clock().slowdown > 1;
     case cmdContinue:
     case cmdSingleStep:
         return runFlag == 0;
@@ -69,14 +69,14 @@ bool MainWindow::isEnabled(int id) const {
     case cmdRecentPrograms:
         return !recentPrograms.empty();
     case cmdAutomatic:
-        return !automaticClock();
+        return !automaticClock(sim_.clock());
     case cmdManual:
-        return automaticClock();
+        return automaticClock(sim_.clock());
     case cmdStep1:
     case cmdStep10:
     case cmdStep100:
     case cmdStep1000:
-        return !automaticClock();
+        return !automaticClock(sim_.clock());
     default:
         if (id >= cmdRecent1 && id <= cmdRecentLast)
             return static_cast<std::size_t>(id - cmdRecent1) < recentPrograms.size();
@@ -118,7 +118,7 @@ void MainWindow::execute(int id) {
         shell_.storeSettings();
         break;
     case cmdSlower:
-        if (slowdown < slowest) ++slowdown;
+        if (sim_.clock().slowdown < slowest) ++sim_.clock().slowdown;
         break;
     case cmdQuit:
         shell_.quit();
@@ -133,7 +133,7 @@ void MainWindow::execute(int id) {
         shell_.showHelp(id);
         break;
     case cmdFaster:
-        if (slowdown > 1) --slowdown;
+        if (sim_.clock().slowdown > 1) --sim_.clock().slowdown;
         break;
     case cmdContinue:
         runFlag = 1;
@@ -152,22 +152,22 @@ void MainWindow::execute(int id) {
         if (guarded(false, [&] { sim_.reset(); })) leaveErrorState();
         break;
     case cmdAutomatic:
-        manualClock = -1;
+        sim_.clock().manualClock = -1;
         break;
     case cmdManual:
-        manualClock = 0;
+        sim_.clock().manualClock = 0;
         break;
     case cmdStep1:
-        manualClock += 1;
+        sim_.clock().manualClock += 1;
         break;
     case cmdStep10:
-        manualClock += 10;
+        sim_.clock().manualClock += 10;
         break;
     case cmdStep100:
-        manualClock += 100;
+        sim_.clock().manualClock += 100;
         break;
     case cmdStep1000:
-        manualClock += 1000;
+        sim_.clock().manualClock += 1000;
         break;
     case cmdBusView:
         guarded(false, [&] {
@@ -384,8 +384,8 @@ RunState MainWindow::runState() const noexcept {
 StatusTexts MainWindow::statusTexts(std::int64_t nowMicros) {
     RunSnapshot run{loadedPath_,
                     runState(),
-                    manualClock,
-                    slowdown,
+                    sim_.clock().manualClock,
+                    sim_.clock().slowdown,
                     sim_.scans,
                     sim_.lastScanNanos,
                     static_cast<int>(sim_.cpu().forces.entries().size())};

@@ -1,5 +1,7 @@
 #include "cli/FaultOptions.h"
 
+#include "core/Clock.h"
+#include "fieldbus/BusRandom.h"
 #include "plant/Target.h"
 
 namespace zok::cli {
@@ -26,7 +28,9 @@ bool readScenarioFaults(const std::string& file, const std::string& exercise,
         number = n;
     }
     // The plant as every run builds it: the file is checked against its signals and slaves.
-    const Target plant;
+    const Clock clock;
+    BusRandom random;
+    const Target plant(clock, random);
     try {
         faults = readFaultFile(file, plant).draw(number);
     } catch (const FaultError& e) {

@@ -14,8 +14,7 @@
 #include "cli/RunScenario.h"
 #include "cli/Script.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
-#include "fieldbus/BusRandom.h"
+#include "core/Clock.h"
 #include "sim/PanelInputs.h"
 #include "sim/Simulation.h"
 
@@ -40,17 +39,17 @@ std::string firstCaseName(const std::string& script) {
 }
 
 ScenarioResult runScenario(const Scenario& s) {
-    // Manual time from 0 before the plant is built, so its clock starts there too: runs repeat.
-    resetClockSettings();
-    manualClock = 0;
-    seedBusRandom(1);
+    // Manual time from 0 before the plant is built, so its clock starts there too, and the
+    // bus's first seed (1): runs repeat.
+    Clock start;
+    start.manualClock = 0;
 
     ScenarioResult result;
     const std::string suite = !s.suite.empty()   ? s.suite
                               : s.script.empty() ? "default"
                               : s.script == "-"  ? "stdin"
                                                  : s.script;
-    Simulation sim;
+    Simulation sim(start);
     PanelInputs panel(sim.target());
     sim.faults().replace(s.faults);
     try {

@@ -15,8 +15,8 @@
 #include "cli/ScriptSource.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/Clock.h"
 #include "core/Glossary.h"
-#include "core/Ticks.h"
 #include "fieldbus/ASIInfo.h"
 #include "fieldbus/BusRandom.h"
 #include "plant/Target.h"
@@ -291,9 +291,9 @@ template <class F> void engine(F f) {
 
 void ScriptRunner::checkClockAdvance(long long ms, long long times) {
     if (ms == 0 || times == 0) return;
-    if (manualClock == -1)
+    if (sim_.clock().manualClock == -1)
         throw ScriptError{"the clock runs in real time; use 'clock manual' first"};
-    if (manualClock + ms * times > std::numeric_limits<std::int32_t>::max())
+    if (sim_.clock().manualClock + ms * times > std::numeric_limits<std::int32_t>::max())
         throw ScriptError{"the manual clock cannot pass 2147483647"};
 }
 
@@ -315,36 +315,36 @@ void ScriptRunner::pass(const Words& w) {
 }
 
 void ScriptRunner::step(long long ms) {
-    if (ms != 0) manualClock += static_cast<std::int32_t>(ms);
+    if (ms != 0) sim_.clock().manualClock += static_cast<std::int32_t>(ms);
     engine([&] { sim_.singleStep(); });
-    if (trace_.active()) trace_.record(currentTicks());
+    if (trace_.active()) trace_.record(sim_.clock().currentTicks());
 }
 
 void ScriptRunner::advance(const Words& w) {
     shape(w, 2);
     const long long ms = number(w[1], 0, std::numeric_limits<std::int32_t>::max(), "MS");
     checkClockAdvance(ms);
-    manualClock += static_cast<std::int32_t>(ms);
+    sim_.clock().manualClock += static_cast<std::int32_t>(ms);
 }
 
 void ScriptRunner::clock(const Words& w) {
     shape(w, 2);
     if (w[1] == "manual")
-        manualClock = 0;
+        sim_.clock().manualClock = 0;
     else if (w[1] == "real")
-        manualClock = -1;
+        sim_.clock().manualClock = -1;
     else
         throw BadShape{};
 }
 
 void ScriptRunner::setSlowdown(const Words& w) {
     shape(w, 2);
-    slowdown = static_cast<std::uint32_t>(number(w[1], 1, 1000, "the divisor"));
+    sim_.clock().slowdown = static_cast<std::uint32_t>(number(w[1], 1, 1000, "the divisor"));
 }
 
 void ScriptRunner::seed(const Words& w) {
     shape(w, 2);
-    seedBusRandom(static_cast<unsigned>(
+    sim_.random().seed(static_cast<unsigned>(
         number(w[1], 0, std::numeric_limits<std::uint32_t>::max(), "the seed")));
 }
 
@@ -455,23 +455,24 @@ void ScriptRunner::wait(const Words& w) {
     const long long s =
         w.size() == 8 ? number(w[7], 1, std::numeric_limits<std::int32_t>::max(), "S") : 1;
     auto item = parseScriptItem(sim_, w[1]);
-    if (manualClock == -1)
+    if (sim_.clock().manualClock == -1)
         throw ScriptError{"the clock runs in real time; use 'clock manual' first"};
     std::string got;
     bool held = item->compare(*op, w[3], got);
     report_.check();
     // The clock moves only here, so the time waited is the clock's distance from the start.
     // The last step is cut to the time left: a verdict must not count what happened after MS.
-    const long long start = manualClock;
-    while (!held && manualClock - start < ms) {
-        const long long next = std::min(s, ms - (manualClock - start));
+    const long long start = sim_.clock().manualClock;
+    while (!held && sim_.clock().manualClock - start < ms) {
+        const long long next = std::min(s, ms - (sim_.clock().manualClock - start));
         checkClockAdvance(next);
         step(next);
         held = item->compare(*op, w[3], got);
     }
     if (!held)
-        failed("line " + std::to_string(line_) + ": waited " + std::to_string(manualClock - start) +
-               " ms for " + w[1] + " " + w[2] + " " + w[3] + ", got " + got);
+        failed("line " + std::to_string(line_) + ": waited " +
+               std::to_string(sim_.clock().manualClock - start) + " ms for " + w[1] + " " + w[2] +
+               " " + w[3] + ", got " + got);
 }
 
 void ScriptRunner::addTrace(const Words& w) {
@@ -481,7 +482,7 @@ void ScriptRunner::addTrace(const Words& w) {
         items.push_back(parseScriptItem(sim_, w[i]));
     for (auto& item : items)
         trace_.add(std::move(item));
-    trace_.record(currentTicks());
+    trace_.record(sim_.clock().currentTicks());
 }
 
 void ScriptRunner::failed(const std::string& line) {

@@ -3,7 +3,6 @@
 #include "core/CPUException.h"
 #include "core/CompiledProgram.h"
 #include "core/IO.h"
-#include "core/Ticks.h"
 #include "instructions/Operation.h"
 
 namespace zok {
@@ -19,16 +18,16 @@ std::uint16_t resolutionOf(int timer) {
 
 } // namespace
 
-Engine CPU::defaultEngine = Engine::Compiled;
+CPU::CPU() : CPU(ownClock_) {}
 
-CPU::CPU() {
+CPU::CPU(Clock& clock) : clock_(&clock) {
     eField = std::make_unique<MemField>(8, 0);
     aField = std::make_unique<MemField>(8, 0);
     smField = std::make_unique<SMField>(86);
     mField = std::make_unique<MemField>(32, 0);
     vField = std::make_unique<MemField>(4096, 0);
     sField = std::make_unique<MemField>(16, 0);
-    std::uint32_t now = currentTicks();
+    std::uint32_t now = clock_->currentTicks();
     for (int i = 0; i < timerCount; ++i) {
         timers[i].resolution = resolutionOf(i);
         timers[i].lastTick = now;
@@ -76,13 +75,13 @@ void CPU::overflow() {
 
 void CPU::advanceFastTimers() {
     for (int t : fastTimers)
-        if (timers[t].running) timers[t].advance();
+        if (timers[t].running) timers[t].advance(*clock_);
 }
 
 void CPU::updateMediumTimers() {
     for (int group = 0; group < timerCount; group += 32)
         for (int t = group + 1; t <= group + 4; ++t)
-            timers[t].advance();
+            timers[t].advance(*clock_);
 }
 
 void CPU::cycle() {
@@ -110,7 +109,7 @@ void CPU::cycle() {
 
     smField->setBitSystem(0, 1, 0);
     // One reading for both clock bits, so they agree with each other.
-    const std::uint32_t now = currentTicks();
+    const std::uint32_t now = clock_->currentTicks();
     smField->setBitSystem(0, 4, now % 60000 >= 30000);
     smField->setBitSystem(0, 5, now % 1000 >= 500);
     smField->setBitSystem(0, 6, !smField->getBit(0, 6));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/Clock.h"
 #include "core/Forces.h"
 #include "core/MemField.h"
 #include "core/PowerFlow.h"
@@ -35,7 +36,10 @@ public:
     // Subroutine calls nest at most this deep.
     static constexpr int maxCallDepth = 64;
 
+    // A CPU made alone (the commands that only parse, the engine's tests) keeps a clock of
+    // its own; a simulation hands its CPU the simulation's clock.
     CPU();
+    explicit CPU(Clock& clock);
     ~CPU();
     CPU(const CPU&) = delete;
     CPU& operator=(const CPU&) = delete;
@@ -48,9 +52,12 @@ public:
     // powerFlow is active must come through here.
     void executeRecorded(InstrNode& node, Operation& op);
 
-    // The engine new CPUs start with; the test suites run once under each.
-    static Engine defaultEngine;
-    Engine engine = defaultEngine;
+    // This CPU's own choice, so simulations side by side may run different engines.
+    Engine engine = Engine::Compiled;
+
+    // The tick source of the timers and the clock bits.
+    Clock& clock() noexcept { return *clock_; }
+    const Clock& clock() const noexcept { return *clock_; }
 
     // The depth startNetwork leaves: an entry for an open segment, one for a subroutine.
     int networkStartDepth() const noexcept {
@@ -154,6 +161,8 @@ private:
     template <bool Record> void runBlock(Block& block);
     std::unique_ptr<CompiledProgram> compiled_;
     void advanceFastTimers();
+    Clock ownClock_;
+    Clock* clock_ = &ownClock_;
 };
 
 } // namespace zok

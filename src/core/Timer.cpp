@@ -1,12 +1,12 @@
 #include "core/Timer.h"
 
-#include "core/Ticks.h"
+#include "core/Clock.h"
 
 namespace zok {
 
-void Timer::advance() {
+void Timer::advance(const Clock& clock) {
     if (!running) return;
-    std::uint32_t now = currentTicks();
+    std::uint32_t now = clock.currentTicks();
     if (now < lastTick) lastTick = now; // the clock went backwards: restart from here
     std::uint32_t elapsed = now - lastTick;
     if (elapsed < resolution) return;

@@ -3,6 +3,8 @@
 
 namespace zok {
 
+struct Clock;
+
 struct Timer {
     // One update never gains more than this many units.
     static constexpr std::uint32_t maxCatchUp = 6000;
@@ -14,8 +16,8 @@ struct Timer {
     std::uint32_t lastTick = 0;
 
     // Catches up on the ticks elapsed since lastTick, at most maxCatchUp units at a time;
-    // the value stops at 65535.
-    void advance();
+    // the value stops at 65535. The clock is read only for a running timer.
+    void advance(const Clock& clock);
 };
 
 struct Counter {

@@ -65,7 +65,7 @@ void ASIMaster::setAnalogOut(int address, int value) {
 
 int ASIMaster::getAnalogIn(int address) {
     if (wordAreaOpen(address)) return inputWords[static_cast<std::size_t>(address / 2)];
-    return busRandom();
+    return random_->next();
 }
 
 void ASIMaster::busCycle() {
@@ -88,7 +88,7 @@ void ASIMaster::busCycle() {
         phase = p - 1;
         if (phase == 0) {
             ready = 0;
-            phase = -(1 + busRandom() % 4);
+            phase = -(1 + random_->next() % 4);
             return;
         }
     }
@@ -100,7 +100,7 @@ void ASIMaster::busCycle() {
         in = static_cast<std::uint16_t>((in & ~(15 << s)) | (nibble << s));
     }
     ready = 1;
-    phase = 1 + busRandom() % 4;
+    phase = 1 + random_->next() % 4;
 }
 
 } // namespace zok

@@ -7,6 +7,7 @@
 namespace zok {
 
 class ASISlave;
+class BusRandom;
 
 // The slaves by bus address 0..31; the table does not own them. Address 0 may hold an entry
 // but is never exchanged.
@@ -37,7 +38,8 @@ public:
     static constexpr int wordCount = 8;
     static constexpr int ownBits = 24; // bytes 0..2 are always transferred
 
-    ASIMaster() = default;
+    // The random source is the simulation's: dropouts and random analog reads draw from it.
+    explicit ASIMaster(BusRandom& random) noexcept : random_(&random) {}
     ~ASIMaster() = default;
     ASIMaster(const ASIMaster&) = delete;
     ASIMaster& operator=(const ASIMaster&) = delete;
@@ -70,6 +72,7 @@ public:
 
 private:
     bool wordAreaOpen(int address) const noexcept;
+    BusRandom* random_;
 };
 
 } // namespace zok

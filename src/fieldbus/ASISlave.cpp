@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Clock.h"
 #include "core/Glossary.h"
-#include "core/Ticks.h"
 #include "views/KOPDraw.h"
 
 namespace zok {
@@ -109,7 +109,7 @@ void AnalogOutASI::watchdog() {
 }
 
 int AnalogOutASI::exchange(int out) {
-    const std::uint32_t now = currentTicks();
+    const std::uint32_t now = clock_->currentTicks();
     if (now > lastTake + holdTicks) {
         value0 = 0;
         value1 = 0;

@@ -7,6 +7,7 @@
 namespace zok {
 
 class KOPDraw;
+struct Clock;
 
 // Bits held at a value by a fault, whatever drives them: a mask of the four and their values.
 struct StuckBits {
@@ -108,7 +109,9 @@ public:
 // clock falls back to 0.
 class AnalogOutASI : public AnalogASI {
 public:
-    explicit AnalogOutASI(int busAddress) : AnalogASI(busAddress, "Analog Ausgabe Slave") {}
+    // The hold time runs on the simulation's clock.
+    AnalogOutASI(int busAddress, const Clock& clock)
+        : AnalogASI(busAddress, "Analog Ausgabe Slave"), clock_(&clock) {}
 
     int exchange(int out) override;
     void watchdog() override;
@@ -117,6 +120,9 @@ public:
 
     std::uint32_t lastTake = 0;
     int accumulator = 0;
+
+private:
+    const Clock* clock_;
 };
 
 } // namespace zok

@@ -1,6 +1,6 @@
 #include "instructions/TimersCounters.h"
 
-#include "core/Ticks.h"
+#include "core/Clock.h"
 #include "operands/Parameters.h"
 
 namespace zok {
@@ -21,10 +21,10 @@ template <bool Retentive> void TimerOp<Retentive>::execute(CPU& cpu) {
         t.running = 0;
         return;
     }
-    if (!t.running) t.lastTick = currentTicks();
+    if (!t.running) t.lastTick = cpu.clock().currentTicks();
     t.running = 1;
     // The 10 ms timers advance once per scan, in the CPU.
-    if (t.resolution != 10) t.advance();
+    if (t.resolution != 10) t.advance(cpu.clock());
 }
 
 template <bool UpDown> void CounterOp<UpDown>::execute(CPU& cpu) {

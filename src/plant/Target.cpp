@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Ticks.h"
+#include "core/Clock.h"
 
 namespace zok {
 
@@ -31,12 +31,13 @@ constexpr bool within(int v, int low, int high) {
 
 } // namespace
 
-Target::Target()
-    : master(std::make_unique<ASIMaster>()), digital1(std::make_unique<DigitalASI>(1)),
+Target::Target(const Clock& clock, BusRandom& random)
+    : master(std::make_unique<ASIMaster>(random)), digital1(std::make_unique<DigitalASI>(1)),
       digital4(std::make_unique<DigitalASI>(4)), digital6(std::make_unique<DigitalASI>(6)),
       digital7(std::make_unique<DigitalASI>(7)), digital8(std::make_unique<DigitalASI>(8)),
       digital9(std::make_unique<DigitalASI>(9)), analogIn3(std::make_unique<AnalogInASI>(3)),
-      analogIn5(std::make_unique<AnalogInASI>(5)), analogOut2(std::make_unique<AnalogOutASI>(2)) {
+      analogIn5(std::make_unique<AnalogInASI>(5)),
+      analogOut2(std::make_unique<AnalogOutASI>(2, clock)), clock_(&clock) {
     master->setNextDevice(this);
     master->slaves.add(digital1.get());
     master->slaves.add(analogIn3.get());
@@ -47,7 +48,7 @@ Target::Target()
     master->slaves.add(digital8.get());
     master->slaves.add(digital9.get());
     master->slaves.add(analogIn5.get());
-    lastTime = currentTicks();
+    lastTime = clock.currentTicks();
     analogIn5->value1 = 700;
 }
 
@@ -96,7 +97,7 @@ void Target::move(std::uint32_t elapsed, float speed) {
 }
 
 void Target::update() {
-    const std::uint32_t now = currentTicks();
+    const std::uint32_t now = clock_->currentTicks();
     if (lastTime > now) lastTime = now;
     const std::uint32_t elapsed = std::min(now - lastTime, maxElapsed);
 

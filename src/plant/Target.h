@@ -9,6 +9,9 @@
 
 namespace zok {
 
+class BusRandom;
+struct Clock;
+
 // The machine the program drives. It serves the controller's local bytes E0/E1 and A0/A1
 // (through the master) and talks to everything else through its bus slaves.
 class Target : public IO {
@@ -28,7 +31,8 @@ public:
     // 1000 the carriage moves no further, so the bound changes nothing that can be seen.
     static constexpr std::uint32_t maxElapsed = 1000000;
 
-    Target();
+    // Motion and the bus run on the simulation's clock; the master draws from its random source.
+    Target(const Clock& clock, BusRandom& random);
     ~Target() override;
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
@@ -93,6 +97,9 @@ public:
     int stroke = 0;
     int lastEject = 0;
     std::uint8_t workpiece = 0;
+
+private:
+    const Clock* clock_;
 };
 
 } // namespace zok

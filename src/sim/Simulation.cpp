@@ -9,8 +9,9 @@
 
 namespace zok {
 
-Simulation::Simulation()
-    : target_(std::make_unique<Target>()), cpu_(std::make_unique<CPU>()), faults_(*target_) {
+Simulation::Simulation(Clock start)
+    : clock_(start), target_(std::make_unique<Target>(clock_, random_)),
+      cpu_(std::make_unique<CPU>(clock_)), faults_(*target_) {
     cpu_->io = target_->master.get();
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "core/Clock.h"
+#include "fieldbus/BusRandom.h"
 #include "sim/FaultTable.h"
 
 namespace zok {
@@ -13,14 +15,19 @@ class Target;
 
 // The machine the application runs: the plant (which owns the bus master and its slaves)
 // and the CPU, with the master attached as the CPU's device. It knows nothing of windows,
-// run flags or repaints; the window logic and the CLI drive it the same way.
+// run flags or repaints; the window logic and the CLI drive it the same way. It owns the
+// clock and the bus's random source that its CPU, timers, bus and plant read, so that
+// simulations in one process never see each other's time, draws or engine (the CPU's).
 class Simulation {
 public:
-    Simulation();
+    // The plant's and the timers' clocks start from the clock's settings at construction.
+    explicit Simulation(Clock start = {});
     ~Simulation();
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
+    Clock& clock() noexcept { return clock_; }
+    BusRandom& random() noexcept { return random_; }
     CPU& cpu() noexcept { return *cpu_; }
     Target& target() noexcept { return *target_; }
     ASIMaster& master() noexcept;
@@ -46,6 +53,9 @@ public:
     std::int64_t lastScanNanos = -1;
 
 private:
+    // Declared first: everything below reads them from its construction on.
+    Clock clock_;
+    BusRandom random_;
     // Declared before the CPU so that the CPU, which points at the master, goes first.
     std::unique_ptr<Target> target_;
     std::unique_ptr<CPU> cpu_;

@@ -15,7 +15,6 @@
 #include "app/Shell.h"
 #include "app/SpriteSheet.h"
 #include "app/VariableTableView.h"
-#include "core/Ticks.h"
 #include "views/InfoWnd.h"
 
 namespace zok::test {
@@ -170,14 +169,5 @@ inline std::string program(const std::vector<std::string>& networks) {
         text += "NETWORK " + std::to_string(++n) + "\n" + body + "\n";
     return text + "END_ORGANIZATION_BLOCK\n";
 }
-
-// The clock settings are process-wide: every test starts and ends with the defaults.
-class ClockGuard {
-public:
-    ClockGuard() { resetClockSettings(); }
-    ClockGuard(const ClockGuard&) = delete;
-    ClockGuard& operator=(const ClockGuard&) = delete;
-    ~ClockGuard() { resetClockSettings(); }
-};
 
 } // namespace zok::test

@@ -16,7 +16,6 @@ using test::TempProgram;
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    test::ClockGuard clock;
     Simulation sim;
     FakeShell shell;
     MainWindow window{sim, shell};
@@ -38,14 +37,14 @@ class EnablingTest : public MainWindowTest, public ::testing::WithParamInterface
 // Every command id against the state set up by the case's name.
 TEST_P(EnablingTest, FollowsTheRules) {
     std::string state = GetParam().state;
-    if (state == "slowest") slowdown = 1000;
-    if (state == "almost slowest") slowdown = 999;
+    if (state == "slowest") sim.clock().slowdown = 1000;
+    if (state == "almost slowest") sim.clock().slowdown = 999;
     if (state == "manual") {
-        slowdown = 5;
-        manualClock = 0;
+        sim.clock().slowdown = 5;
+        sim.clock().manualClock = 0;
     }
     if (state == "running") {
-        slowdown = 2;
+        sim.clock().slowdown = 2;
         window.runFlag = 1;
     }
     for (int id = cmdLoad; id <= cmdCPUView; ++id) {
@@ -82,41 +81,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, SpeedStaysWithinItsLimitsFromMenuAndKeys) {
     EXPECT_TRUE(window.accelerator({'+', 0}));
-    EXPECT_EQ(slowdown, 1u) << "grayed at 1: the key is used up but does nothing";
+    EXPECT_EQ(sim.clock().slowdown, 1u) << "grayed at 1: the key is used up but does nothing";
     window.command(cmdSlower);
     window.accelerator({'-', 0});
-    EXPECT_EQ(slowdown, 3u);
+    EXPECT_EQ(sim.clock().slowdown, 3u);
     window.accelerator({'+', 0});
-    EXPECT_EQ(slowdown, 2u);
+    EXPECT_EQ(sim.clock().slowdown, 2u);
 
-    slowdown = 1000;
+    sim.clock().slowdown = 1000;
     window.command(cmdSlower);
     window.accelerator({'-', 0});
-    EXPECT_EQ(slowdown, 1000u);
+    EXPECT_EQ(sim.clock().slowdown, 1000u);
 
-    manualClock = 0;
-    slowdown = 5;
+    sim.clock().manualClock = 0;
+    sim.clock().slowdown = 5;
     window.accelerator({'-', 0});
     window.accelerator({'+', 0});
-    EXPECT_EQ(slowdown, 5u) << "both grayed in manual mode";
+    EXPECT_EQ(sim.clock().slowdown, 5u) << "both grayed in manual mode";
 }
 
 TEST_F(MainWindowTest, ManualClockSteps) {
     window.accelerator({0, 7});
-    EXPECT_EQ(manualClock, -1) << "steps are grayed while the clock follows real time";
+    EXPECT_EQ(sim.clock().manualClock, -1) << "steps are grayed while the clock follows real time";
     window.command(cmdManual);
-    EXPECT_EQ(manualClock, 0);
+    EXPECT_EQ(sim.clock().manualClock, 0);
     for (int i = 0; i < 3; ++i)
         window.accelerator({0, 7});
-    EXPECT_EQ(manualClock, 30);
+    EXPECT_EQ(sim.clock().manualClock, 30);
     window.accelerator({0, 6});
     window.accelerator({0, 8});
     window.accelerator({0, 9});
-    EXPECT_EQ(manualClock, 1131);
+    EXPECT_EQ(sim.clock().manualClock, 1131);
     window.command(cmdManual);
-    EXPECT_EQ(manualClock, 1131) << "Manuell is grayed while manual";
+    EXPECT_EQ(sim.clock().manualClock, 1131) << "Manuell is grayed while manual";
     window.command(cmdAutomatic);
-    EXPECT_EQ(manualClock, -1);
+    EXPECT_EQ(sim.clock().manualClock, -1);
 }
 
 TEST_F(MainWindowTest, KeysThatAreNoAcceleratorsAreNotUsedUp) {

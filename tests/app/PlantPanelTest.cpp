@@ -4,6 +4,8 @@
 #include <random>
 
 #include "AppFakes.h"
+#include "core/Clock.h"
+#include "fieldbus/BusRandom.h"
 #include "plant/Target.h"
 
 namespace zok {
@@ -14,8 +16,9 @@ using test::RecordingCanvas;
 
 class PlantPanelTest : public ::testing::Test {
 protected:
-    test::ClockGuard clock;
-    Target target;
+    Clock clock;
+    BusRandom random;
+    Target target{clock, random};
     FakeShell shell;
     PlantPanel panel{target, shell};
 

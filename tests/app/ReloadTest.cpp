@@ -17,7 +17,6 @@ using test::TempProgram;
 
 class ReloadTest : public ::testing::Test {
 protected:
-    test::ClockGuard clock;
     Simulation sim;
     FakeShell shell;
     MainWindow window{sim, shell};

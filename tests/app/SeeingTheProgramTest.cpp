@@ -21,7 +21,6 @@ using test::TempProgram;
 
 class SeeingTheProgramTest : public ::testing::Test {
 protected:
-    test::ClockGuard clock;
     Simulation sim;
     FakeShell shell;
     MainWindow window{sim, shell};

@@ -4,7 +4,7 @@
 
 #include "AppFakes.h"
 #include "app/MainWindow.h"
-#include "core/Ticks.h"
+#include "core/Clock.h"
 #include "sim/Simulation.h"
 
 namespace zok {
@@ -54,7 +54,6 @@ TEST(StatusBarTest, TheRateCountsScansOverAQuarterSecondAtLeast) {
 
 class StatusOfTheWindowTest : public ::testing::Test {
 protected:
-    test::ClockGuard clock;
     Simulation sim;
     FakeShell shell;
     MainWindow window{sim, shell};

@@ -38,7 +38,6 @@ TEST(WindowLanguage, TheErrorBoxAndTheViewsSpeakTheWindowsLanguage) {
          "Hint: operands are separated by blanks", "Accumulators", "Not present"},
     };
     for (const LanguageCase& c : cases) {
-        test::ClockGuard clock;
         Simulation sim;
         test::FakeShell shell;
         MainWindow window{sim, shell};

@@ -39,8 +39,8 @@ private:
 };
 
 TEST_F(CPUTest, ConstructionState) {
-    manualClock = 4321;
-    CPU cpu;
+    clock.manualClock = 4321;
+    TestCPU cpu(clock);
     EXPECT_EQ(cpu.eField->size(), 8);
     EXPECT_EQ(cpu.aField->size(), 8);
     EXPECT_EQ(cpu.smField->size(), 86);
@@ -78,7 +78,7 @@ TEST_F(CPUTest, ConstructionState) {
 }
 
 TEST_F(CPUTest, ResetPreparesARunAndKeepsTheData) {
-    CPU cpu;
+    TestCPU cpu(clock);
     auto prog = program(blk(OrganizationBlock, nullptr, net(push(1))),
                         blk(InterruptBlock, nullptr, net(push(1), nullptr)),
                         blk(SubroutineBlock, "SBR0", net(push(1))));
@@ -121,7 +121,7 @@ TEST_F(CPUTest, ResetPreparesARunAndKeepsTheData) {
 }
 
 TEST_F(CPUTest, SpecialMemoryBitsOfAScan) {
-    CPU cpu;
+    TestCPU cpu(clock);
     cpu.reset();
     cpu.cycle();
     EXPECT_EQ(cpu.smField->getBit(0, 1), 0);
@@ -139,7 +139,7 @@ TEST_F(CPUTest, SpecialMemoryBitsOfAScan) {
     };
     for (Case c : {Case{29999, 0, 1}, Case{30000, 1, 0}, Case{59999, 1, 1}, Case{60000, 0, 0},
                    Case{499, 0, 0}, Case{500, 0, 1}, Case{90500, 1, 1}}) {
-        manualClock = c.clock;
+        clock.manualClock = c.clock;
         cpu.cycle();
         EXPECT_EQ(cpu.smField->getBit(0, 4), c.sm04) << c.clock;
         EXPECT_EQ(cpu.smField->getBit(0, 5), c.sm05) << c.clock;
@@ -147,7 +147,7 @@ TEST_F(CPUTest, SpecialMemoryBitsOfAScan) {
 }
 
 TEST_F(CPUTest, ProcessImageExchange) {
-    CPU cpu;
+    TestCPU cpu(clock);
     RecordingIO dev(9, 10);
     cpu.io = &dev;
     cpu.eField->setByte(1, 0xF0); // E1.1..E1.7 are beyond the device and stay as they are
@@ -182,7 +182,7 @@ TEST_F(CPUTest, ProcessImageExchange) {
 }
 
 TEST_F(CPUTest, PlainOrMissingDeviceLeavesTheImageAlone) {
-    CPU cpu;
+    TestCPU cpu(clock);
     cpu.eField->setByte(0, 0xA5);
     cpu.cycle(); // no device attached
     IO plain;
@@ -192,7 +192,7 @@ TEST_F(CPUTest, PlainOrMissingDeviceLeavesTheImageAlone) {
 }
 
 TEST_F(CPUTest, DeviceWithTooManyBitsFailsTheScan) {
-    CPU cpu;
+    TestCPU cpu(clock);
     RecordingIO inputs(65, 0);
     cpu.io = &inputs;
     EXPECT_EQ(errorOf([&] { cpu.cycle(); }), translate("Out of field read"));
@@ -203,7 +203,7 @@ TEST_F(CPUTest, DeviceWithTooManyBitsFailsTheScan) {
 }
 
 TEST_F(CPUTest, AFailedScanSkipsTheRest) {
-    CPU cpu;
+    TestCPU cpu(clock);
     RecordingIO dev(0, 8);
     cpu.io = &dev;
     std::string log;
@@ -220,7 +220,7 @@ TEST_F(CPUTest, AFailedScanSkipsTheRest) {
 }
 
 TEST_F(CPUTest, ScanRunsOrganizationBlocksOnly) {
-    CPU cpu;
+    TestCPU cpu(clock);
     std::string log;
     cpu.setProgram(program(blk(SubroutineBlock, "SBR0", net(trace(log, "s"))),
                            blk(OrganizationBlock, nullptr, net(trace(log, "1"))),
@@ -237,12 +237,12 @@ TEST_F(CPUTest, ScanRunsOrganizationBlocksOnly) {
 }
 
 TEST_F(CPUTest, TimersAdvancedByTheScan) {
-    manualClock = 0;
-    CPU cpu;
+    clock.manualClock = 0;
+    TestCPU cpu(clock);
     for (int t : {0, 1, 5})
         cpu.timers[t].running = 1;
     cpu.setProgram(program(blk(OrganizationBlock, nullptr, net(push(1)))));
-    manualClock = 50;
+    clock.manualClock = 50;
     cpu.cycle();
     EXPECT_EQ(cpu.timers[0].value, 50); // fast: per instruction node
     EXPECT_EQ(cpu.timers[1].value, 5);  // medium: once per scan
@@ -250,7 +250,7 @@ TEST_F(CPUTest, TimersAdvancedByTheScan) {
 }
 
 TEST_F(CPUTest, InstallingReplacesTheProgramAndDestroysItOnce) {
-    CPU cpu;
+    TestCPU cpu(clock);
     int destroyed = 0;
     auto counted = [&] { return std::make_unique<ProbeOp>(nullptr, 0, &destroyed); };
     cpu.setProgram(
@@ -269,7 +269,7 @@ TEST_F(CPUTest, InstallingReplacesTheProgramAndDestroysItOnce) {
 TEST_F(CPUTest, DestroyingTheCPUDestroysItsProgram) {
     int destroyed = 0;
     {
-        CPU cpu;
+        TestCPU cpu(clock);
         cpu.setProgram(program(blk(OrganizationBlock, nullptr,
                                    net(std::make_unique<ProbeOp>(nullptr, 0, &destroyed)))));
     }

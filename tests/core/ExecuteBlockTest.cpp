@@ -26,7 +26,7 @@ protected:
         });
     }
 
-    CPU cpu;
+    TestCPU cpu{clock};
     std::string log;
 };
 
@@ -164,19 +164,19 @@ TEST_F(ExecuteBlock, SubroutineMode) {
 }
 
 TEST_F(ExecuteBlock, FastTimersAdvanceBeforeEveryNode) {
-    manualClock = 0;
-    CPU local;
+    clock.manualClock = 0;
+    TestCPU local(clock);
     local.timers[32].running = 1;
     local.timers[32].lastTick = 0;
     std::string seen;
     auto prog =
         program(blk(OrganizationBlock, nullptr,
-                    net(op([](CPU&) { manualClock = 7; }),
+                    net(op([](CPU& c) { c.clock().manualClock = 7; }),
                         op([&](CPU& c) { seen += std::to_string(c.timers[32].value) + " "; }),
-                        op([](CPU&) { manualClock = 9; }), nullptr,
+                        op([](CPU& c) { c.clock().manualClock = 9; }), nullptr,
                         op([&](CPU& c) { seen += std::to_string(c.timers[32].value); }))));
     local.setProgram(std::move(prog));
-    manualClock = 3;
+    clock.manualClock = 3;
     local.cycle();
     EXPECT_EQ(seen, "7 9");
 }

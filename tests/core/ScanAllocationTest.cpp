@@ -24,8 +24,7 @@ public:
 };
 
 TEST(ScanAllocation, CycleAllocatesNothing) {
-    resetClockSettings();
-    CPU cpu;
+    TestCPU cpu;
     LoopbackIO dev;
     cpu.io = &dev;
     cpu.timers[0].running = 1; // a fast timer reads the clock per node

@@ -30,7 +30,7 @@ InstrNode& nodeAt(CPU& cpu, int block, int network, int node) {
 }
 
 TEST(PowerFlowTest, RecordsOnlyWhileWatchedAndShowsAFailedScanAsFarAsItRan) {
-    CPU cpu;
+    TestCPU cpu;
     bool fail = false;
     int result = 1;
     cpu.setProgram(program(blk(
@@ -97,7 +97,7 @@ TEST(PowerFlowTest, RecordsOnlyWhileWatchedAndShowsAFailedScanAsFarAsItRan) {
 }
 
 TEST(PowerFlowTest, SkippedNodesAndClosedSegmentsAreNotPowered) {
-    CPU cpu;
+    TestCPU cpu;
     cpu.setProgram(
         program(blk(OrganizationBlock, "MAIN", net(push(1), jmp(3)), net(push(1)), net(lbl(3)),
                     net(op([](CPU& c) { c.scrState = 0; }), push(1), scre()))));
@@ -127,7 +127,7 @@ void force(CPU& cpu, const char* operand, ForceWidth width, int value) {
 }
 
 TEST(ForcesTest, EachAreaAtItsMomentOfTheScan) {
-    CPU cpu;
+    TestCPU cpu;
     OneBitIO io;
     cpu.io = &io;
     int sawInput = -1, sawOutput = -1, sawFlag = -1;
@@ -170,7 +170,7 @@ TEST(ForcesTest, EachAreaAtItsMomentOfTheScan) {
 }
 
 TEST(ForcesTest, ReplacingAndRefusing) {
-    CPU cpu;
+    TestCPU cpu;
     force(cpu, "VW10", ForceWidth::Word, 1);
     force(cpu, "VW10", ForceWidth::Word, 0x1234);
     ASSERT_EQ(cpu.forces.entries().size(), 1u);
@@ -191,7 +191,7 @@ TEST(ForcesTest, ReplacingAndRefusing) {
 }
 
 TEST(ForcesTest, WatchedAndForcedScansAllocateNothing) {
-    CPU cpu;
+    TestCPU cpu;
     cpu.setProgram(program(blk(OrganizationBlock, "MAIN", net(push(1), call("SUB"))),
                            blk(SubroutineBlock, "SUB", net(push(1)))));
     cpu.reset();
@@ -208,7 +208,7 @@ TEST(ForcesTest, WatchedAndForcedScansAllocateNothing) {
 }
 
 TEST(ErrorPlaceTest, TheInnermostInstructionNamesThePlace) {
-    CPU cpu;
+    TestCPU cpu;
     auto failing = [] { return op([](CPU&) { raise("StackOverflow"); }); };
     cpu.setProgram(program(blk(OrganizationBlock, "MAIN", net(push(1)),
                                [] {
@@ -234,7 +234,7 @@ TEST(ErrorPlaceTest, TheInnermostInstructionNamesThePlace) {
 }
 
 TEST(ErrorPlaceTest, AMissingLabelBelongsToNoInstruction) {
-    CPU cpu;
+    TestCPU cpu;
     cpu.setProgram(program(blk(OrganizationBlock, "MAIN", net(push(1), call("SUB"))),
                            blk(SubroutineBlock, "SUB", net(push(1), jmp(9)))));
     cpu.reset();
@@ -248,7 +248,7 @@ TEST(ErrorPlaceTest, AMissingLabelBelongsToNoInstruction) {
 }
 
 TEST(ErrorPlaceTest, InstructionTextAsTheLadderNamesIt) {
-    CPU cpu;
+    TestCPU cpu;
     Block block;
     block.name = "OB";
     Network network;

@@ -9,9 +9,10 @@
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/Clock.h"
 #include "core/Program.h"
-#include "core/Ticks.h"
 #include "instructions/Operation.h"
+#include "support/EngineUnderTest.h"
 
 namespace zok::test {
 
@@ -114,11 +115,10 @@ template <class... Blocks> std::unique_ptr<Block> program(Blocks... blocks) {
     return first;
 }
 
-// Tests that touch the process-wide clock settings put them back.
+// Tests that drive the clock: a fresh one in every test, handed to the CPUs they make.
 class ClockTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetClockSettings(); }
-    void TearDown() override { resetClockSettings(); }
+    Clock clock;
 };
 
 // Runs fn and returns the text of the CPUException it raises ("" if none).

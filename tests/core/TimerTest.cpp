@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Clock.h"
 #include "core/TestProgram.h"
-#include "core/Ticks.h"
 #include "core/Timer.h"
 
 namespace zok {
@@ -14,28 +14,27 @@ namespace {
 using TickTest = test::ClockTest;
 
 TEST_F(TickTest, ManualClockOverridesRealTime) {
-    manualClock = 12345;
-    EXPECT_EQ(currentTicks(), 12345u);
-    manualClock = 0;
-    EXPECT_EQ(currentTicks(), 0u);
-    manualClock = -2; // only -1 means real time
-    EXPECT_EQ(currentTicks(), static_cast<std::uint32_t>(-2));
-    resetClockSettings();
-    EXPECT_EQ(manualClock, -1);
-    EXPECT_EQ(slowdown, 1u);
+    clock.manualClock = 12345;
+    EXPECT_EQ(clock.currentTicks(), 12345u);
+    clock.manualClock = 0;
+    EXPECT_EQ(clock.currentTicks(), 0u);
+    clock.manualClock = -2; // only -1 means real time
+    EXPECT_EQ(clock.currentTicks(), static_cast<std::uint32_t>(-2));
+    EXPECT_EQ(Clock{}.manualClock, -1) << "a new clock follows real time";
+    EXPECT_EQ(Clock{}.slowdown, 1u);
 }
 
 TEST_F(TickTest, SlowdownDividesRealTime) {
-    std::uint32_t before = currentTicks();
-    slowdown = 1000;
-    std::uint32_t slow = currentTicks();
-    slowdown = 1;
-    std::uint32_t after = currentTicks();
+    std::uint32_t before = clock.currentTicks();
+    clock.slowdown = 1000;
+    std::uint32_t slow = clock.currentTicks();
+    clock.slowdown = 1;
+    std::uint32_t after = clock.currentTicks();
     EXPECT_LE(before / 1000, slow);
     EXPECT_LE(slow, after / 1000);
     EXPECT_LE(before, after);
-    slowdown = 0; // never divides by zero
-    EXPECT_GE(currentTicks(), after);
+    clock.slowdown = 0; // never divides by zero
+    EXPECT_GE(clock.currentTicks(), after);
 }
 
 struct AdvanceCase {
@@ -58,8 +57,8 @@ TEST_P(TimerAdvance, CatchesUp) {
     t.running = c.running;
     t.value = c.value;
     t.lastTick = c.lastTick;
-    manualClock = c.now;
-    t.advance();
+    clock.manualClock = c.now;
+    t.advance(clock);
     EXPECT_EQ(t.value, c.wantValue);
     EXPECT_EQ(t.lastTick, c.wantLastTick);
 }
@@ -90,10 +89,10 @@ TEST_F(TickTest, ClockGoingBackRestartsFromTheNewValue) {
     t.resolution = 10;
     t.running = 1;
     t.lastTick = 5000;
-    manualClock = 100;
-    t.advance();
-    manualClock = 125;
-    t.advance();
+    clock.manualClock = 100;
+    t.advance(clock);
+    clock.manualClock = 125;
+    t.advance(clock);
     EXPECT_EQ(t.value, 2);
     EXPECT_EQ(t.lastTick, 120u);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/Clock.h"
 #include "fieldbus/ASIInfo.h"
 #include "fieldbus/ASIMaster.h"
 #include "fieldbus/ASISlave.h"
+#include "fieldbus/BusRandom.h"
 #include "support/RecordingDraw.h"
 
 namespace zok {
@@ -11,7 +13,8 @@ namespace {
 using test::RecordingDraw;
 
 TEST(ASIInfo, ExtentIs40CharsBy160Lines) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     ASIInfo info(m);
     RecordingDraw d(7, 13);
     EXPECT_EQ(info.width(d), 280);
@@ -30,7 +33,8 @@ TEST(ASIInfo, StatusLineFollowsTheMaster) {
         {1, 0, 31, "Status: ready stop Bank:31"},
     };
     for (const auto& c : cases) {
-        ASIMaster m;
+        BusRandom random;
+        ASIMaster m(random);
         m.ready = c.ready;
         m.running = c.running;
         m.bank = c.bank;
@@ -42,11 +46,13 @@ TEST(ASIInfo, StatusLineFollowsTheMaster) {
 }
 
 TEST(ASIInfo, EveryKindDescribesItselfInItsBlock) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     DigitalASI digital(1);
     digital.inputs = {1, 0, 5, 0};
     digital.outputs = {0, 1, 0, 1};
-    AnalogOutASI out(2);
+    const Clock clock;
+    AnalogOutASI out(2, clock);
     out.value0 = -5000;
     out.value1 = 4095;
     AnalogInASI in(3);

@@ -47,7 +47,8 @@ void start(ASIMaster& m) {
 }
 
 TEST(ASIMaster, StartsStoppedWithBank8) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     EXPECT_EQ(m.ready, 0);
     EXPECT_EQ(m.running, 0);
     EXPECT_EQ(m.bank, 8);
@@ -58,7 +59,8 @@ TEST(ASIMaster, StartsStoppedWithBank8) {
 }
 
 TEST(ASIMaster, StatusByteIsOwnOtherBytesPassThrough) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     EXPECT_EQ(m.inputCount(), 24);
     EXPECT_EQ(m.outputCount(), 24);
     EXPECT_EQ(m.getInput(0, 3), 0);
@@ -85,7 +87,8 @@ TEST(ASIMaster, StatusByteIsOwnOtherBytesPassThrough) {
 }
 
 TEST(ASIMaster, ControlBitsSetBankAndRun) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     m.setOutput(2, 3, 0);
     EXPECT_EQ(m.bank, 0);
     m.setOutput(2, 0, 1);
@@ -106,7 +109,8 @@ TEST(ASIMaster, ControlBitsSetBankAndRun) {
 }
 
 TEST(ASIMaster, FirstCycleAfterStartExchanges) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     DigitalASI d1(1);
     m.slaves.add(&d1);
     d1.inputs = {1, 0, 1, 1};
@@ -121,7 +125,8 @@ TEST(ASIMaster, FirstCycleAfterStartExchanges) {
 }
 
 TEST(ASIMaster, NibbleLayoutCoversAddresses1To31) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     std::vector<std::unique_ptr<ProbeSlave>> probes;
     for (int a = 0; a < 32; ++a) {
         probes.push_back(std::make_unique<ProbeSlave>(a));
@@ -146,7 +151,8 @@ TEST(ASIMaster, NibbleLayoutCoversAddresses1To31) {
 }
 
 TEST(ASIMaster, EmptyAddressesReadZero) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     m.inputWords = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     start(m);
     m.busCycle();
@@ -155,12 +161,11 @@ TEST(ASIMaster, EmptyAddressesReadZero) {
         EXPECT_EQ(m.inputWords[w], 0) << w;
 }
 
-// Reads the number the next busRandom() will give, without consuming it.
-int peekRandom(unsigned seed) {
-    seedBusRandom(seed);
-    int r = busRandom();
-    seedBusRandom(seed);
-    return r;
+// Seeds the source and reads the number it will give next, without consuming it.
+int peekRandom(BusRandom& random, unsigned seed) {
+    random.seed(seed);
+    BusRandom copy = random;
+    return copy.next();
 }
 
 TEST(ASIMaster, WordAreaClosedGivesRandomReadsAndLosesWrites) {
@@ -173,18 +178,20 @@ TEST(ASIMaster, WordAreaClosedGivesRandomReadsAndLosesWrites) {
         {"odd", 1, 0, 1},       {"above 14", 1, 0, 16}, {"negative", 1, 0, -2},
     };
     for (const auto& c : cases) {
-        ASIMaster m;
+        BusRandom random;
+        ASIMaster m(random);
         m.ready = c.ready;
         m.bank = c.bank;
         m.running = 1;
-        const int expected = peekRandom(77);
+        const int expected = peekRandom(random, 77);
         EXPECT_EQ(m.getAnalogIn(c.address), expected) << c.what;
         m.setAnalogOut(c.address, 0x1234);
         for (auto w : m.outputWords)
             EXPECT_EQ(w, 0) << c.what;
     }
 
-    ASIMaster open;
+    BusRandom random;
+    ASIMaster open(random);
     open.ready = 1;
     open.bank = 0;
     open.inputWords[7] = 0xBEEF;
@@ -196,8 +203,9 @@ TEST(ASIMaster, WordAreaClosedGivesRandomReadsAndLosesWrites) {
 }
 
 TEST(ASIMaster, RandomReadsStayIn15Bits) {
-    ASIMaster m;
-    seedBusRandom(5);
+    BusRandom random;
+    ASIMaster m(random);
+    random.seed(5);
     for (int i = 0; i < 2000; ++i) {
         int r = m.getAnalogIn(0);
         ASSERT_GE(r, 0);
@@ -206,19 +214,20 @@ TEST(ASIMaster, RandomReadsStayIn15Bits) {
 }
 
 TEST(ASIMaster, InterruptionFollowsPhaseOne) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     ProbeSlave probe(1);
     m.slaves.add(&probe);
     start(m);
     m.ready = 1;
     m.phase = 1;
-    const int drawn = peekRandom(9) % 4;
+    const int drawn = peekRandom(random, 9) % 4;
     m.busCycle();
     EXPECT_EQ(m.ready, 0);
     EXPECT_EQ(m.phase, -(1 + drawn));
     EXPECT_EQ(probe.calls, 0);
     // Seeded before the read: the order in which a call's arguments run is the compiler's.
-    const int expected = peekRandom(3);
+    const int expected = peekRandom(random, 3);
     EXPECT_EQ(m.getAnalogIn(0), expected) << "random while interrupted";
 
     for (int i = 0; i < 1 + drawn; ++i) {
@@ -235,8 +244,9 @@ TEST(ASIMaster, InterruptionFollowsPhaseOne) {
 }
 
 TEST(ASIMaster, InterruptionsLast2To5CyclesAboutOneInFour) {
-    seedBusRandom(12345);
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
+    random.seed(12345);
     start(m);
     int exchanges = 0, interruptions = 0, run = 0;
     std::array<int, 6> lengths{};
@@ -264,7 +274,8 @@ TEST(ASIMaster, InterruptionsLast2To5CyclesAboutOneInFour) {
 }
 
 TEST(ASIMaster, StoppingKeepsPhaseAndResumes) {
-    ASIMaster m;
+    BusRandom random;
+    ASIMaster m(random);
     start(m);
     m.phase = -3;
     m.setOutput(2, 7, 0);
@@ -279,8 +290,9 @@ TEST(ASIMaster, StoppingKeepsPhaseAndResumes) {
 
 TEST(ASIMaster, SameSeedSameBus) {
     auto trace = [] {
-        seedBusRandom(42);
-        ASIMaster m;
+        BusRandom random;
+        ASIMaster m(random);
+        random.seed(42);
         start(m);
         std::vector<int> out;
         for (int i = 0; i < 200; ++i) {
@@ -294,10 +306,12 @@ TEST(ASIMaster, SameSeedSameBus) {
 }
 
 TEST(BusRandom, FixedSequenceForASeed) {
-    seedBusRandom(1);
-    EXPECT_EQ(busRandom(), 16838); // pinned: runs must repeat across platforms
-    EXPECT_EQ(busRandom(), 5758);
-    EXPECT_EQ(busRandom(), 10113);
+    BusRandom random;
+    random.seed(1);
+    EXPECT_EQ(random.next(), 16838); // pinned: runs must repeat across platforms
+    EXPECT_EQ(random.next(), 5758);
+    EXPECT_EQ(random.next(), 10113);
+    EXPECT_EQ(BusRandom().next(), 16838) << "a new source starts with seed 1";
 }
 
 TEST(SlaveTable, AddReplacesAndChecksAddress) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/Ticks.h"
+#include "core/Clock.h"
 #include "fieldbus/ASISlave.h"
 
 namespace zok {
@@ -123,12 +123,12 @@ std::vector<int> writeTransfer(AnalogOutASI& s, int channel, int magnitude, int 
 
 class AnalogOutASITest : public ::testing::Test {
 protected:
-    void SetUp() override { manualClock = 1000; }
-    void TearDown() override { resetClockSettings(); }
+    void SetUp() override { clock.manualClock = 1000; }
+    Clock clock;
 };
 
 TEST_F(AnalogOutASITest, TakesOverSignedValuesPerChannel) {
-    AnalogOutASI s(2);
+    AnalogOutASI s(2, clock);
     EXPECT_EQ(writeTransfer(s, 1, 100, 1), (std::vector<int>{4, 3, 2, 1, 0, 7}));
     EXPECT_EQ(s.value1, 100);
     EXPECT_EQ(s.value0, 0);
@@ -139,7 +139,7 @@ TEST_F(AnalogOutASITest, TakesOverSignedValuesPerChannel) {
     writeTransfer(s, 0, 300, 3); // bit 1 is ignored
     EXPECT_EQ(s.value0, 300);
 
-    manualClock = 2000;
+    clock.manualClock = 2000;
     writeTransfer(s, 1, 55, 4); // no bit 0: discarded
     EXPECT_EQ(s.value1, 100);
     EXPECT_EQ(s.lastTake, 1000u);
@@ -147,7 +147,7 @@ TEST_F(AnalogOutASITest, TakesOverSignedValuesPerChannel) {
 }
 
 TEST_F(AnalogOutASITest, ChannelAbove1IsRejected) {
-    AnalogOutASI s(2);
+    AnalogOutASI s(2, clock);
     for (int channel : {2, 5, 7}) {
         const int t = s.toggle;
         EXPECT_EQ(s.exchange(nibble(t, channel)), nibble(1 - t, 7)) << channel;
@@ -159,7 +159,7 @@ TEST_F(AnalogOutASITest, ChannelAbove1IsRejected) {
 }
 
 TEST_F(AnalogOutASITest, RepeatedNibbleGetsTheSameReply) {
-    AnalogOutASI s(2);
+    AnalogOutASI s(2, clock);
     const int first = s.exchange(nibble(1, 0));
     EXPECT_EQ(first, nibble(0, 4));
     EXPECT_EQ(s.exchange(nibble(1, 3)), first);
@@ -169,13 +169,13 @@ TEST_F(AnalogOutASITest, RepeatedNibbleGetsTheSameReply) {
 }
 
 TEST_F(AnalogOutASITest, ValueFallsBackAfter5000Ticks) {
-    AnalogOutASI s(2);
+    AnalogOutASI s(2, clock);
     writeTransfer(s, 1, 100, 1);
     writeTransfer(s, 0, 40, 1);
-    manualClock = 1000 + 5000;
+    clock.manualClock = 1000 + 5000;
     s.exchange(nibble(1 - s.toggle, 0)); // a repeat: still an exchange
     EXPECT_EQ(s.value1, 100);
-    manualClock = 1000 + 5001;
+    clock.manualClock = 1000 + 5001;
     EXPECT_EQ(s.value1, 100) << "only an exchange drops the values";
     s.exchange(nibble(1 - s.toggle, 0));
     EXPECT_EQ(s.value0, 0);
@@ -183,9 +183,9 @@ TEST_F(AnalogOutASITest, ValueFallsBackAfter5000Ticks) {
 }
 
 TEST_F(AnalogOutASITest, FallbackCheckedBeforeTheTakeOver) {
-    AnalogOutASI s(2);
+    AnalogOutASI s(2, clock);
     writeTransfer(s, 0, 40, 1);
-    manualClock = 9000;
+    clock.manualClock = 9000;
     writeTransfer(s, 1, 100, 1);
     EXPECT_EQ(s.value0, 0);
     EXPECT_EQ(s.value1, 100);

@@ -119,7 +119,6 @@ protected:
         box->accept();
     }
 
-    ClockGuard clock;
     TempProgram program_;
     Simulation sim;
     QtMainWindow window{sim};

@@ -5,7 +5,6 @@
 #include "GuiFixture.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
 #include "plant/Target.h"
 
 namespace zok::test {
@@ -44,7 +43,7 @@ TEST_F(MainWindowGuiTest, TheRunningLightShowsOnTheLeds) {
     window.logic().loadProgram(ZOK_EXAMPLES "/lauflicht.awl");
     ASSERT_EQ(window.logic().runFlag, 1);
     QTest::keyClick(&window.panel(), Qt::Key_F7); // grayed while the clock runs in real time
-    EXPECT_EQ(manualClock, -1);
+    EXPECT_EQ(sim.clock().manualClock, -1);
     choose("&Timer", cmdManual);
     runFor(20);
     QImage dark = grabPanel();
@@ -77,9 +76,9 @@ TEST_F(MainWindowGuiTest, KeysRunTheCommandsAndGrayedOnesDoNot) {
     QTest::keyClick(&window.panel(), Qt::Key_Space);
     EXPECT_EQ(sim.cpu().mField->getByte(0), scans + 1);
     QTest::keyClick(&window.panel(), Qt::Key_Plus);
-    EXPECT_EQ(slowdown, 1u) << "Schneller is grayed at 1";
+    EXPECT_EQ(sim.clock().slowdown, 1u) << "Schneller is grayed at 1";
     QTest::keyClick(&window.panel(), Qt::Key_Minus);
-    EXPECT_EQ(slowdown, 2u);
+    EXPECT_EQ(sim.clock().slowdown, 2u);
     QTest::keyClick(&window.panel(), Qt::Key_F5);
     EXPECT_EQ(window.logic().runFlag, 1);
     runFor(20);

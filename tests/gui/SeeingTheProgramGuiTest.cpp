@@ -16,7 +16,6 @@
 #include "app/qt/QtVariableTableWindow.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
 #include "plant/Target.h"
 
 namespace zok::test {
@@ -345,7 +344,7 @@ TEST_F(PowerFlowGuiTest, AForcedInputHoldsAgainstTheSwitchAndShowsItsF) {
     // Typing there is typing; the function keys still run their commands.
     QTest::keyClicks(operand, " +-");
     EXPECT_TRUE(operand->text().endsWith(" +-"));
-    EXPECT_EQ(slowdown, 1u);
+    EXPECT_EQ(sim.clock().slowdown, 1u);
     QTest::keyClick(operand, Qt::Key_F10);
     EXPECT_EQ(window.logic().runFlag, 0);
 

@@ -23,7 +23,7 @@ TEST_F(Allocation, ScanOfEveryFamilyAllocatesNothing) {
     scan(); // the first scan looks the subroutine up
     EXPECT_EQ(test::allocationsDuring([&] {
                   for (int i = 0; i < 3; ++i) {
-                      manualClock += 100;
+                      cpu.clock().manualClock += 100;
                       scan();
                   }
               }),

@@ -10,10 +10,10 @@
 #include "core/CPUException.h"
 #include "core/IO.h"
 #include "core/Program.h"
-#include "core/Ticks.h"
 #include "operands/OperandParser.h"
 #include "operands/Parameter.h"
 #include "support/Awl.h"
+#include "support/EngineUnderTest.h"
 
 namespace zok::test {
 
@@ -47,17 +47,15 @@ public:
 // A CPU with a fake device and the manual clock at 0.
 class PlcTest : public ::testing::Test {
 protected:
-    CPU cpu;
+    TestCPU cpu;
     FakeIO io;
 
     PlcTest() {
-        resetClockSettings();
-        manualClock = 0;
+        cpu.clock().manualClock = 0;
         cpu.io = &io;
     }
     PlcTest(const PlcTest&) = delete;
     PlcTest& operator=(const PlcTest&) = delete;
-    ~PlcTest() override { resetClockSettings(); }
 
     // Loads the program (see awlProgram) and resets the CPU, as loading a file does.
     void load(const std::string& text) {

@@ -15,10 +15,10 @@ TEST_F(TimersCounters, OnDelayTimer) {
     EXPECT_EQ(t.running, 1);
     EXPECT_EQ(t.preset, 10);
     EXPECT_EQ(get("A0.0"), 0);
-    manualClock = 999;
+    cpu.clock().manualClock = 999;
     scan();
     EXPECT_EQ(t.value, 9);
-    manualClock = 1000;
+    cpu.clock().manualClock = 1000;
     scan();
     EXPECT_EQ(t.value, 10);
     EXPECT_EQ(get("A0.0"), 1);
@@ -35,7 +35,7 @@ TEST_F(TimersCounters, RetentiveTimerAccumulatesUntilReset) {
     auto runFor = [&](int enabled, int ticks) {
         input(0, 0, enabled);
         scan();
-        manualClock += ticks;
+        cpu.clock().manualClock += ticks;
         scan();
     };
     runFor(1, 300);
@@ -57,7 +57,7 @@ TEST_F(TimersCounters, ResolutionsDecideWhenTimeIsGained) {
          "NETWORK 3\nLD SM0.0\nMOVW T33 VW2\nMOVW T37 VW6\n");
     input(0, 0, 1);
     scan();
-    manualClock = 250;
+    cpu.clock().manualClock = 250;
     scan();
     EXPECT_EQ(get("VW0"), 25);
     EXPECT_EQ(get("VW2"), 25);
@@ -73,7 +73,7 @@ TEST_F(TimersCounters, TimerStopsAtTheTopAndPresetZeroIsDone) {
     input(0, 0, 1);
     for (int i = 0; i < 12; ++i) {
         scan();
-        manualClock += 600000; // 6000 units, the most one advance gains
+        cpu.clock().manualClock += 600000; // 6000 units, the most one advance gains
     }
     scan();
     EXPECT_EQ(cpu.timers[40].value, 65535);
@@ -83,7 +83,7 @@ TEST_F(TimersCounters, ResetStopsTimersAndKeepsCounters) {
     load("NETWORK 1\nLD E0.0\nTON T37 10\n");
     input(0, 0, 1);
     scan();
-    manualClock = 500;
+    cpu.clock().manualClock = 500;
     scan();
     cpu.counters[7] = {3, 2};
     cpu.reset();

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Ticks.h"
+#include "core/Clock.h"
 #include "fieldbus/ASIInfo.h"
+#include "fieldbus/BusRandom.h"
 #include "plant/Target.h"
 #include "support/RecordingDraw.h"
 
@@ -12,8 +13,10 @@ using test::RecordingDraw;
 
 // The bus view over the plant's own slaves.
 TEST(ASIInfoOnThePlant, ShowsTheInstalledSlaves) {
-    manualClock = 0;
-    Target t;
+    Clock clock;
+    clock.manualClock = 0;
+    BusRandom random;
+    Target t(clock, random);
     RecordingDraw d(8, 15);
     ASIInfo info(*t.master);
     info.draw(d);
@@ -53,7 +56,6 @@ TEST(ASIInfoOnThePlant, ShowsTheInstalledSlaves) {
     d.clear();
     info.draw(d);
     EXPECT_EQ(d.row(1), "Status: not ready stop Bank:0");
-    resetClockSettings();
 }
 
 } // namespace

@@ -2,33 +2,32 @@
 
 #include <array>
 
-#include "core/Ticks.h"
+#include "core/Clock.h"
+#include "fieldbus/BusRandom.h"
 #include "plant/Target.h"
 
 namespace zok {
 namespace {
 
-// The plant on a manual clock that starts at 1000. The master stays stopped unless a test
-// starts it, so slave outputs written by a test are what the plant sees.
-// Sets the manual clock before the plant takes its start time.
-struct ManualClockAt1000 {
-    ManualClockAt1000() { manualClock = 1000; }
-    ManualClockAt1000(const ManualClockAt1000&) = delete;
-    ManualClockAt1000& operator=(const ManualClockAt1000&) = delete;
-    ~ManualClockAt1000() { resetClockSettings(); }
-};
+// A manual clock at 1000, made before the plant takes its start time from it.
+Clock manualClockAt1000() {
+    Clock clock;
+    clock.manualClock = 1000;
+    return clock;
+}
 
 // The plant on a manual clock that starts at 1000. The master stays stopped unless a test
 // starts it, so slave outputs written by a test are what the plant sees.
 class TargetTest : public ::testing::Test {
 protected:
     void step(int ticks) {
-        manualClock += ticks;
+        clock.manualClock += ticks;
         t.update();
     }
 
-    ManualClockAt1000 clock;
-    Target t;
+    Clock clock = manualClockAt1000();
+    BusRandom random;
+    Target t{clock, random};
 };
 
 // A nibble exchanged at an address reaches the slave there, and only there.
@@ -208,17 +207,17 @@ TEST_F(TargetTest, LongPauseMovesCarriageAtMost1000TicksButCylinderFully) {
 
 TEST_F(TargetTest, ClockJumpsNeitherOverflowNorGoBackwards) {
     t.digital7->outputs[2] = 1;
-    manualClock = 2000000000;
+    clock.manualClock = 2000000000;
     t.update();
     EXPECT_EQ(t.stroke, 10000);
     t.digital7->outputs = {0, 0, 0, 1};
-    manualClock = 2147483647;
+    clock.manualClock = 2147483647;
     t.update();
     EXPECT_EQ(t.stroke, 0);
 
     // Backwards: nothing moves, and the next step counts from the new time.
     t.digital7->outputs = {0, 0, 1, 0};
-    manualClock = 500;
+    clock.manualClock = 500;
     t.update();
     EXPECT_EQ(t.stroke, 0);
     EXPECT_EQ(t.lastTime, 500u);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/CPU.h"
+#include "core/Clock.h"
 #include "core/MemField.h"
-#include "core/Ticks.h"
 #include "fieldbus/ASIInfo.h"
 #include "fieldbus/ASIMaster.h"
 #include "fieldbus/BusRandom.h"
@@ -61,17 +61,12 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
 class FaultTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetClockSettings();
-        manualClock = 0;
-        seedBusRandom(1);
+        start.manualClock = 0;
         char pattern[] = "/tmp/zok-fault-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
     }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        resetClockSettings();
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
     std::string program(const std::string& networks) {
         const fs::path p = dir_ / ("p" + std::to_string(++count_) + ".awl");
@@ -87,17 +82,19 @@ protected:
 
     void passes(Simulation& sim, int n, int ms = 10) {
         for (int i = 0; i < n; ++i) {
-            manualClock += ms;
+            sim.clock().manualClock += ms;
             sim.singleStep();
         }
     }
 
+    Clock start; // manual, at 0
+    BusRandom random;
     fs::path dir_;
     int count_ = 0;
 };
 
 TEST_F(FaultTableTest, WordsReadBackAsTheyAreWritten) {
-    const Target t;
+    const Target t(start, random);
     for (const char* text :
          {"plant.in0 1", "plant.in8 0", "plant.out9 1", "asi.4.in2 1", "asi.7.out3 0",
           "asi.3.value0 -175", "asi.2.value1 32767", "asi.6 missing", "asi.2 missing", "asi.power",
@@ -106,7 +103,7 @@ TEST_F(FaultTableTest, WordsReadBackAsTheyAreWritten) {
 }
 
 TEST_F(FaultTableTest, BadWordsSayWhatIsWrong) {
-    const Target t;
+    const Target t(start, random);
     const struct {
         const char* words;
         const char* says;
@@ -138,7 +135,7 @@ TEST_F(FaultTableTest, BadWordsSayWhatIsWrong) {
 }
 
 TEST_F(FaultTableTest, EverySignalTheListOffersTakesAFault) {
-    const Target t;
+    const Target t(start, random);
     const std::vector<FaultSignal> all = faultableSignals(t);
     EXPECT_EQ(all.size(), 9u + 10u + 3u + 9u + 6u * 8u + 3u * 2u);
     std::set<std::string> names;
@@ -157,7 +154,7 @@ TEST_F(FaultTableTest, EverySignalTheListOffersTakesAFault) {
 
 // What the CPU sees, what the plant does, what the views show, for each kind of signal.
 TEST_F(FaultTableTest, AStuckLocalInputIsWhatTheCPUSeesWhileThePanelKeepsItsSwitch) {
-    Simulation sim;
+    Simulation sim(start);
     sim.load(busProgram());
     sim.faults().set(fault(sim.target(), "plant.in3 1"));
     passes(sim, 1);
@@ -179,7 +176,7 @@ TEST_F(FaultTableTest, AStuckLocalInputIsWhatTheCPUSeesWhileThePanelKeepsItsSwit
 }
 
 TEST_F(FaultTableTest, AStuckLocalOutputReachesTheActuatorButNotTheProgramsImage) {
-    Simulation sim;
+    Simulation sim(start);
     sim.load(busProgram());
     sim.faults().set(fault(sim.target(), "plant.out0 1"));
     EXPECT_EQ(sim.target().localOutputs[0], 1) << "at once, before any scan";
@@ -191,7 +188,7 @@ TEST_F(FaultTableTest, AStuckLocalOutputReachesTheActuatorButNotTheProgramsImage
 }
 
 TEST_F(FaultTableTest, ClearingAStuckEjectorIsAnEdgeForThePlant) {
-    Simulation sim;
+    Simulation sim(start);
     sim.load(program("NETWORK 1\nLD SM0.0\n= A1.1\n"));
     sim.target().position = 540000; // at the station
     sim.target().toggleWorkpiece(Target::ejectable);
@@ -204,7 +201,7 @@ TEST_F(FaultTableTest, ClearingAStuckEjectorIsAnEdgeForThePlant) {
 }
 
 TEST_F(FaultTableTest, StuckBusBitsActOnTheMasterAndTheActuatorsAndShowInTheView) {
-    Simulation sim;
+    Simulation sim(start);
     sim.load(busProgram());
     Target& t = sim.target();
     t.position = 1000000;
@@ -222,7 +219,7 @@ TEST_F(FaultTableTest, StuckBusBitsActOnTheMasterAndTheActuatorsAndShowInTheView
 }
 
 TEST_F(FaultTableTest, AStuckChannelIsWhatTheFarSideGets) {
-    Simulation sim;
+    Simulation sim(start);
     Target& t = sim.target();
     sim.faults().set(fault(t, "asi.3.value0 100"));
     sim.faults().set(fault(t, "asi.2.value1 4095"));
@@ -251,7 +248,7 @@ TEST_F(FaultTableTest, AStuckChannelIsWhatTheFarSideGets) {
 }
 
 TEST_F(FaultTableTest, AMissingSlaveStopsAnsweringWhileTheOthersGoOn) {
-    Simulation sim;
+    Simulation sim(start);
     sim.load(busProgram());
     Target& t = sim.target();
     passes(sim, 10);
@@ -274,7 +271,7 @@ TEST_F(FaultTableTest, AMissingSlaveStopsAnsweringWhileTheOthersGoOn) {
 }
 
 TEST_F(FaultTableTest, WithoutBusPowerNoSlaveAnswersAndTheMasterIsNotReady) {
-    Simulation sim;
+    Simulation sim(start);
     sim.load(busProgram());
     Target& t = sim.target();
     passes(sim, 10);
@@ -303,18 +300,18 @@ TEST_F(FaultTableTest, MechanicalFaultsHoldOrSlowTheMotion) {
         {"plant.cylinder blocked", 70000, 0},
     };
     for (const auto& c : cases) {
-        Simulation sim;
+        Simulation sim(start);
         Target& t = sim.target();
         if (c.words) sim.faults().set(fault(t, c.words));
         t.position = 1000000;
         t.digital4->outputs = {0, 0, 1, 1}; // drive on, downwards
         t.digital7->outputs = {0, 0, 1, 0}; // extend
-        manualClock += 50;
+        sim.clock().manualClock += 50;
         t.update();
         EXPECT_EQ(t.stroke, c.stroke) << (c.words ? c.words : "no fault");
         t.digital7->outputs = {0, 0, 0, 0};
         for (int i = 0; i < 19; ++i) {
-            manualClock += 50;
+            sim.clock().manualClock += 50;
             t.update();
         }
         EXPECT_EQ(t.position - 1000000, c.travelled) << (c.words ? c.words : "no fault");
@@ -322,7 +319,7 @@ TEST_F(FaultTableTest, MechanicalFaultsHoldOrSlowTheMotion) {
 }
 
 TEST_F(FaultTableTest, FaultsHoldAcrossResetAndLoad) {
-    Simulation sim;
+    Simulation sim(start);
     sim.load(busProgram());
     sim.faults().set(fault(sim.target(), "plant.in3 1"));
     sim.faults().set(fault(sim.target(), "asi.4 missing"));
@@ -335,7 +332,7 @@ TEST_F(FaultTableTest, FaultsHoldAcrossResetAndLoad) {
 }
 
 TEST_F(FaultTableTest, ClearingLeavesThePlantAndBusAsWithoutFaults) {
-    Simulation sim;
+    Simulation sim(start);
     Target& t = sim.target();
     for (const FaultSignal& s : faultableSignals(t)) {
         const bool bit = s.kind <= FaultSignal::SlaveOutput;
@@ -368,7 +365,9 @@ TEST_F(FaultTableTest, ClearingLeavesThePlantAndBusAsWithoutFaults) {
 }
 
 FaultFile parsed(const std::string& text) {
-    const Target t;
+    const Clock clock;
+    BusRandom random;
+    const Target t(clock, random);
     std::istringstream in(text);
     return parseFaultFile(in, t);
 }
@@ -441,7 +440,7 @@ TEST_F(FaultTableTest, ABadFaultFileNamesItsLine) {
 }
 
 TEST_F(FaultTableTest, AFileThatCannotBeReadSaysWhy) {
-    const Target t;
+    const Target t(start, random);
     try {
         readFaultFile((dir_ / "none.stoer").string(), t);
         FAIL() << "read a missing file";

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "core/Ticks.h"
+#include "core/Clock.h"
+#include "fieldbus/BusRandom.h"
 #include "plant/Target.h"
 #include "sim/PanelInputs.h"
 
@@ -11,13 +12,11 @@ namespace {
 
 class PanelInputsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetClockSettings();
-        manualClock = 0;
-    }
-    void TearDown() override { resetClockSettings(); }
+    void SetUp() override { clock.manualClock = 0; }
 
-    Target target;
+    Clock clock;
+    BusRandom random;
+    Target target{clock, random};
     PanelInputs panel{target};
 };
 

@@ -14,10 +14,10 @@
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/Clock.h"
 #include "core/ErrorPlace.h"
 #include "core/IO.h"
 #include "core/Program.h"
-#include "core/Ticks.h"
 #include "instructions/BitLogic.h"
 #include "instructions/TimersCounters.h"
 #include "support/Printed.h"
@@ -32,10 +32,11 @@ public:
     std::array<int, 8> inputs{};
     std::array<int, 8> analogIn{};
     std::string log;
+    Clock* clock = nullptr; // the one both engines' CPUs read
 
     // Every input read moves the clock on, so 1 ms timers change within a scan.
     int getInput(int byte, int bit) override {
-        ++manualClock;
+        ++clock->manualClock;
         return (inputs[byte & 7] >> bit) & 1;
     }
     int inputCount() override { return 64; }
@@ -333,14 +334,17 @@ struct Figures {
 bool sameOnBothEngines(const std::string& text, std::uint32_t seed, Figures& figures,
                        int maxScans = 8) {
     std::mt19937 random(seed ^ 0x9e3779b9u);
-    CPU compiled;
-    CPU objects;
+    // Manual from the start: both CPUs take their timers' first ticks from the same value.
+    Clock clock;
+    clock.manualClock = 0;
+    CPU compiled(clock);
+    CPU objects(clock);
     compiled.engine = Engine::Compiled;
     objects.engine = Engine::Objects;
     RecordingIO compiledIO, objectsIO;
     compiled.io = &compiledIO;
     objects.io = &objectsIO;
-    manualClock = 0;
+    compiledIO.clock = objectsIO.clock = &clock;
     std::string loadCompiled, loadObjects;
     try {
         loadProgramText(compiled, text);
@@ -370,7 +374,7 @@ bool sameOnBothEngines(const std::string& text, std::uint32_t seed, Figures& fig
     static const int clockSteps[] = {0, 1, 3, 10, 25, 100, 1000, 70000};
     const int scans = std::uniform_int_distribution<int>(std::min(2, maxScans), maxScans)(random);
     for (int scan = 0; scan < scans; ++scan) {
-        manualClock += clockSteps[std::uniform_int_distribution<int>(0, 7)(random)];
+        clock.manualClock += clockSteps[std::uniform_int_distribution<int>(0, 7)(random)];
         for (int i = 0; i < 8; ++i) {
             int input = std::uniform_int_distribution<int>(0, 255)(random);
             compiledIO.inputs[i] = objectsIO.inputs[i] = input;
@@ -381,12 +385,12 @@ bool sameOnBothEngines(const std::string& text, std::uint32_t seed, Figures& fig
                                   ? &CPU::reset
                                   : &CPU::cycle;
         // Both scans start at the same time and must end at the same time.
-        const std::int32_t start = manualClock;
+        const std::int32_t start = clock.manualClock;
         const std::string errorCompiled = errorOf(compiled, what);
-        const std::int32_t endCompiled = manualClock;
-        manualClock = start;
+        const std::int32_t endCompiled = clock.manualClock;
+        clock.manualClock = start;
         const std::string errorObjects = errorOf(objects, what);
-        EXPECT_EQ(endCompiled, manualClock);
+        EXPECT_EQ(endCompiled, clock.manualClock);
         ++figures.scans;
         if (!errorObjects.empty()) {
             ++figures.runErrors;
@@ -413,7 +417,6 @@ int fromEnvironment(const char* name, int fallback) {
 }
 
 TEST(DifferentialScan, CompiledAndObjectEnginesAgreeOnRandomPrograms) {
-    resetClockSettings();
     const int programs = fromEnvironment("ZOK_DIFFERENTIAL_PROGRAMS", 2000);
     const auto first = static_cast<std::uint32_t>(fromEnvironment("ZOK_DIFFERENTIAL_SEED", 1));
     Figures figures;
@@ -421,7 +424,6 @@ TEST(DifferentialScan, CompiledAndObjectEnginesAgreeOnRandomPrograms) {
         const auto seed = first + static_cast<std::uint32_t>(i);
         if (!sameOnBothEngines(ProgramDrawer(seed).draw(), seed, figures)) break;
     }
-    resetClockSettings();
     std::printf("%d programs (%d did not load), %d scans, %d run errors\n", figures.programs,
                 figures.loadErrors, figures.scans, figures.runErrors);
     // The draw must reach the run: a generator that only made load errors would prove nothing.
@@ -431,7 +433,6 @@ TEST(DifferentialScan, CompiledAndObjectEnginesAgreeOnRandomPrograms) {
 
 // The fallbacks of the compiled form, each forced by a program made for it.
 TEST(DifferentialScan, TheFallbacksAgreeToTheNode) {
-    resetClockSettings();
     const std::string head = "ORGANIZATION_BLOCK MAIN:OB1\nBEGIN\n";
     const std::string tail = "END_ORGANIZATION_BLOCK\n";
     const std::string sbr = "SUBROUTINE_BLOCK SBR0:SBR0\nBEGIN\nNETWORK 1\nLD E0.0\nTON T32 5\n"
@@ -473,7 +474,6 @@ TEST(DifferentialScan, TheFallbacksAgreeToTheNode) {
     for (std::uint32_t seed = 1; seed <= 8; ++seed)
         for (const std::string& text : cases)
             sameOnBothEngines(text, seed, figures);
-    resetClockSettings();
     EXPECT_EQ(figures.loadErrors, 0);
     EXPECT_GT(figures.runErrors, 0);
 }

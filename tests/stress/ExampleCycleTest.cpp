@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "cli/Script.h"
-#include "core/Ticks.h"
-#include "fieldbus/BusRandom.h"
+#include "core/Clock.h"
 #include "sim/PanelInputs.h"
 #include "sim/Simulation.h"
 #include "support/AllocationCounter.h"
@@ -30,10 +29,9 @@ std::vector<fs::path> examplePrograms() {
 // One whole life of an example as `zoksim-cli run` gives it: a fresh machine, the program
 // loaded, its scenario run, everything torn down. Returns the script's exit code.
 int runExample(const fs::path& program) {
-    resetClockSettings();
-    manualClock = 0;
-    seedBusRandom(1);
-    Simulation sim;
+    Clock start;
+    start.manualClock = 0;
+    Simulation sim(start);
     PanelInputs panel(sim.target());
     sim.load(program.string());
     std::ifstream script(fs::path(program).replace_extension(".zok"), std::ios::binary);
@@ -42,7 +40,6 @@ int runExample(const fs::path& program) {
     cli::ScriptRunner runner(sim, panel, program.parent_path().string(), sink, sink);
     const int code = runner.run(script);
     std::fclose(sink);
-    resetClockSettings();
     return code;
 }
 

@@ -14,12 +14,11 @@
 #include "cli/Script.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
+#include "core/Clock.h"
 #include "edit/CrossReference.h"
 #include "edit/Diagnostics.h"
 #include "edit/EditorQueries.h"
 #include "edit/ProgramDocument.h"
-#include "fieldbus/BusRandom.h"
 #include "operands/OperandParser.h"
 #include "sim/PanelInputs.h"
 #include "sim/Simulation.h"
@@ -40,11 +39,12 @@ public:
     std::size_t chars = 0;
 };
 
-// Every run starts from the same clock and bus state, so an input behaves the same each time.
-inline void repeatableStart() {
-    resetClockSettings();
-    manualClock = 0;
-    seedBusRandom(1);
+// Every run starts from the same clock (and a new simulation's bus seed), so an input
+// behaves the same each time.
+inline Clock repeatableStart() {
+    Clock start;
+    start.manualClock = 0;
+    return start;
 }
 
 template <class F> void ignoringEngineErrors(F f) {
@@ -75,8 +75,7 @@ inline void editInput(std::string_view text) {
 // what the editor tools make of it.
 inline void loadProgramInput(const std::uint8_t* data, std::size_t size) {
     editInput(std::string_view(reinterpret_cast<const char*>(data), size));
-    repeatableStart();
-    Simulation sim;
+    Simulation sim(repeatableStart());
     try {
         loadProgramText(sim.cpu(), std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const CPUException&) {
@@ -86,7 +85,7 @@ inline void loadProgramInput(const std::uint8_t* data, std::size_t size) {
     ignoringEngineErrors([&] {
         sim.reset();
         for (int i = 0; i < 3; ++i) {
-            manualClock += 10;
+            sim.clock().manualClock += 10;
             sim.singleStep();
         }
     });
@@ -103,8 +102,7 @@ inline void loadProgramInput(const std::uint8_t* data, std::size_t size) {
 
 // The bytes as an operand text; a parsed operand is printed and read in every width.
 inline void parseOperandInput(const std::uint8_t* data, std::size_t size) {
-    repeatableStart();
-    Simulation sim;
+    Simulation sim(repeatableStart());
     std::unique_ptr<Parameter> operand;
     try {
         operand =
@@ -166,8 +164,7 @@ inline bool scriptLineAllowed(const std::string& line) {
 
 // The bytes as a scenario script, line by line, against the program above.
 inline void scriptInput(const std::uint8_t* data, std::size_t size) {
-    repeatableStart();
-    Simulation sim;
+    Simulation sim(repeatableStart());
     PanelInputs panel(sim.target());
     loadProgramText(sim.cpu(), scriptProgram);
     sim.reset();
@@ -185,7 +182,6 @@ inline void scriptInput(const std::uint8_t* data, std::size_t size) {
         }
     }
     std::fclose(sink);
-    resetClockSettings();
 }
 
 // The bytes as what a client sends the language server: cut into messages, handled in

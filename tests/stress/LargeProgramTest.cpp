@@ -10,8 +10,8 @@
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/Clock.h"
 #include "core/Program.h"
-#include "core/Ticks.h"
 #include "sim/Simulation.h"
 #include "text/ProgramLoader.h"
 #include "views/KOPNet.h"
@@ -34,11 +34,9 @@ std::string loadError(CPU& cpu, const std::string& text) {
 
 class LargeProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetClockSettings();
-        manualClock = 0;
-    }
-    void TearDown() override { resetClockSettings(); }
+    void SetUp() override { start.manualClock = 0; }
+
+    Clock start;
 };
 
 TEST_F(LargeProgram, OneNetworkOfAMillionInstructionsLoadsRunsAndIsReleased) {
@@ -51,7 +49,7 @@ TEST_F(LargeProgram, OneNetworkOfAMillionInstructionsLoadsRunsAndIsReleased) {
     text += "= A0.0\n";
     text += tail;
     {
-        CPU cpu;
+        CPU cpu(start);
         ASSERT_EQ(loadError(cpu, text), "");
         const ProgramCounts counts = countProgram(cpu.program.get());
         EXPECT_EQ(counts.networks, 1u);
@@ -71,7 +69,7 @@ TEST_F(LargeProgram, HundredThousandNetworksLoadRunAndLayOut) {
     for (int n = 1; n <= networks; ++n)
         text += "NETWORK " + std::to_string(n) + "\nLD SM0.0\nINCW VW0\n";
     text += tail;
-    CPU cpu;
+    CPU cpu(start);
     ASSERT_EQ(loadError(cpu, text), "");
     EXPECT_EQ(countProgram(cpu.program.get()).networks, static_cast<std::size_t>(networks));
     cpu.reset();
@@ -94,7 +92,7 @@ TEST_F(LargeProgram, LabelIsFoundPastTenThousandNetworksAndItsAbsenceIsReported)
         text += "NETWORK 10003\nLD SM0.0\n= A0.1\n";
         return text + tail;
     };
-    CPU cpu;
+    CPU cpu(start);
     ASSERT_EQ(loadError(cpu, program("7")), "");
     cpu.reset();
     cpu.cycle();
@@ -134,7 +132,7 @@ TEST_F(LargeProgram, HundredKilobyteTokenIsLoadedOrRefusedWhereverItStands) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        CPU cpu;
+        CPU cpu(start);
         const std::string error = loadError(cpu, c.text);
         if (c.loads) {
             EXPECT_EQ(error, "");
@@ -142,7 +140,7 @@ TEST_F(LargeProgram, HundredKilobyteTokenIsLoadedOrRefusedWhereverItStands) {
             EXPECT_NE(error, "");
         }
     }
-    CPU cpu;
+    CPU cpu(start);
     ASSERT_EQ(loadError(cpu, cases[4].text), "");
     EXPECT_EQ(cpu.program->networks->comment->size(), note.size());
     ASSERT_EQ(loadError(cpu, cases[2].text), "");
@@ -213,11 +211,11 @@ TEST_F(LargeProgram, RandomFilesGetAnErrorOrLoad) {
             std::ofstream out(path, std::ios::binary);
             out << text;
         }
-        Simulation sim;
+        Simulation sim(start);
         try {
             sim.load(path.string());
             for (int i = 0; i < 3; ++i) {
-                manualClock += 10;
+                sim.clock().manualClock += 10;
                 sim.singleStep();
             }
         } catch (const CPUException& e) {

@@ -4,12 +4,16 @@
 
 #include <string_view>
 
-#include "core/CPU.h"
+#include "support/EngineUnderTest.h"
+
+namespace zok::test {
+Engine engineUnderTest = Engine::Compiled;
+} // namespace zok::test
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--engine=objects")
-            zok::CPU::defaultEngine = zok::Engine::Objects;
+            zok::test::engineUnderTest = zok::Engine::Objects;
     return RUN_ALL_TESTS();
 }

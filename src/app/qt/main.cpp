@@ -9,7 +9,6 @@
 #include "app/qt/GermanDialogs.h"
 #include "app/qt/QtMainWindow.h"
 #include "app/qt/QtText.h"
-#include "fieldbus/BusRandom.h"
 #include "sim/Simulation.h"
 
 namespace {
@@ -114,9 +113,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    zok::seedBusRandom(
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     zok::Simulation simulation;
+    simulation.random().seed(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     zok::QtMainWindow window(simulation);
     window.show();
     if (!faults.isEmpty()) {
