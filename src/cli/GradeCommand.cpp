@@ -394,10 +394,16 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
         line = loadErrorLine(r.stopMessage);
     else if (r.exitCode == BadUsage)
         line = "script error: " + oneLine(r.stopMessage);
-    else if (r.failed == 0)
-        line = "passed (" + std::to_string(r.tests) + " tests)";
-    else
-        line = "failed (" + std::to_string(r.failed) + " of " + std::to_string(r.tests) + " tests)";
+    else {
+        const std::string points = r.hasPoints ? ", " + std::to_string(r.points) + " of " +
+                                                     std::to_string(r.maxPoints) + " points"
+                                               : std::string();
+        if (r.failed == 0)
+            line = "passed (" + std::to_string(r.tests) + " tests" + points + ")";
+        else
+            line = "failed (" + std::to_string(r.failed) + " of " + std::to_string(r.tests) +
+                   " tests" + points + ")";
+    }
     const std::string report = line + "\n" + r.junitSuite;
     return writeAll(verdictFd, report) == 0 ? r.exitCode : RunFailed;
 }

@@ -71,6 +71,7 @@ ScenarioResult runScenario(const Scenario& s) {
     runner.setFileClashes(s.files);
     result.exitCode = runner.run(*s.input, s.input != &std::cin);
     const TestReport& report = runner.report();
+    if (report.hasPoints()) std::fputs((report.pointsLine() + "\n").c_str(), s.out);
     if (report.hasTestLines()) {
         std::fputs((report.summary() + "\n").c_str(), s.out);
         flushOutput(s.out);
@@ -79,6 +80,12 @@ ScenarioResult runScenario(const Scenario& s) {
     result.hasTestLines = report.hasTestLines();
     result.tests = static_cast<int>(report.reported().size());
     result.failed = report.failedCount();
+    result.hasPoints = report.hasPoints();
+    result.points = report.earnedPoints();
+    result.maxPoints = report.maxPoints();
+    for (const TestCase* c : report.reported())
+        result.cases.push_back(*c);
+    result.firstCaseReported = report.firstCaseReported();
     result.junitSuite = junitSuite(suite, s.program, report);
     result.trace = runner.trace().finish();
     return result;

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <istream>
 #include <string>
+#include <vector>
 
+#include "cli/TestReport.h"
 #include "cli/Trace.h"
 
 namespace zok::cli {
@@ -31,7 +33,12 @@ struct ScenarioResult {
     bool hasTestLines = false;
     int tests = 0;
     int failed = 0;
-    std::string junitSuite; // the run's <testsuite>
+    bool hasPoints = false;
+    int points = 0;                 // X: of the passed cases
+    int maxPoints = 0;              // Y: of every reported case
+    std::vector<TestCase> cases;    // the reported ones, in the script's order
+    bool firstCaseReported = false; // cases begins with the one before the first `test` line
+    std::string junitSuite;         // the run's <testsuite>
     TraceOutput trace;
 };
 

@@ -169,10 +169,10 @@ int ScriptRunner::run(std::istream& in, bool lookAhead) {
         sim_.cpu().powerFlow.watch();
     }
     const bool interactive = !reader.lookedAhead();
-    int number = 0;
+    int lineNumber = 0;
     bool stopped = false;
     while (!stopped && reader.next(line)) {
-        stopped = !runLine(++number, line);
+        stopped = !runLine(++lineNumber, line);
         // Whoever feeds standard input line by line waits for each line's answer.
         if (interactive) flushOutput(out_);
     }
@@ -181,6 +181,14 @@ int ScriptRunner::run(std::istream& in, bool lookAhead) {
         std::string span;
         const Words words = splitWords(line, &span);
         if (!words.empty() && words[0] == "test" && words.size() > 1) report_.skip(caseName(span));
+        // A skipped case still counts what it is worth; a line that would have been refused
+        // leaves it at 1.
+        if (words.size() == 2 && words[0] == "points") {
+            try {
+                report_.setSkippedPoints(static_cast<int>(number(words[1], 0, 1000, "P")));
+            } catch (const ScriptError&) {
+            }
+        }
     }
     flushOutput(out_);
     if (!stopped && !reader.error().empty()) {
@@ -249,6 +257,7 @@ void ScriptRunner::dispatch(const Words& words) {
         {"expect", &ScriptRunner::expect, "expect ITEM VALUE"},
         {"view", &ScriptRunner::view, "view cpu|asi"},
         {"test", &ScriptRunner::test, "test NAME..."},
+        {"points", &ScriptRunner::points, "points P"},
         {"wait", &ScriptRunner::wait, "wait ITEM OP VALUE within MS [step S]"},
         {"trace", &ScriptRunner::addTrace, "trace ITEM..."},
         {"force", &ScriptRunner::force, "force ITEM VALUE"},
@@ -438,6 +447,14 @@ void ScriptRunner::expect(const Words& w) {
 void ScriptRunner::test(const Words& w) {
     if (w.size() < 2) throw BadShape{};
     report_.begin(caseName(lineText_));
+}
+
+void ScriptRunner::points(const Words& w) {
+    shape(w, 2);
+    const int p = static_cast<int>(number(w[1], 0, 1000, "P"));
+    if (!report_.hasTestLines())
+        throw ScriptError{"points belongs to a case: put it after a test line"};
+    if (!report_.setPoints(p)) throw ScriptError{"this case has its points already"};
 }
 
 void ScriptRunner::wait(const Words& w) {

@@ -73,6 +73,7 @@ private:
     void expect(const Words& w);
     void view(const Words& w);
     void test(const Words& w);
+    void points(const Words& w);
     void wait(const Words& w);
     void addTrace(const Words& w);
     void force(const Words& w);

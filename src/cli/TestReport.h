@@ -13,6 +13,8 @@ struct TestCase {
     bool errored = false;
     bool skipped = false; // a case after the one in which the run stopped
     int checks = 0;
+    int points = 1;           // what the case is worth: `points P`, else 1
+    bool pointsGiven = false; // a `points` line named it
     bool failed() const { return errored || skipped || !failures.empty(); }
 };
 
@@ -28,11 +30,26 @@ public:
     void error(const std::string& text);
     void appendToError(const std::string& line);
     void skip(std::string name);
+    // The current case is worth P points. False when there is no `test` case yet or the case
+    // has its points already: the line is a bad line.
+    bool setPoints(int points);
+    // The points of the last case skipped after a stop.
+    void setSkippedPoints(int points);
+
+    // Whether a `points` line was seen: only then are the points reported.
+    bool hasPoints() const noexcept { return pointsLines_; }
+    // X: the points of the passed cases; Y: of every reported case.
+    int earnedPoints() const;
+    int maxPoints() const;
+    // "X of Y points"
+    std::string pointsLine() const;
 
     bool hasTestLines() const noexcept { return testLines_; }
     // The first case only when it holds a check or an error: a script of `test` cases
     // alone reports just those.
     std::vector<const TestCase*> reported() const;
+    // Whether reported() begins with the case of the checks before the first `test` line.
+    bool firstCaseReported() const { return cases_.front().checks > 0 || cases_.front().errored; }
     int failedCount() const;
     // "N passed, M failed"
     std::string summary() const;
@@ -40,6 +57,7 @@ public:
 private:
     std::vector<TestCase> cases_;
     bool testLines_ = false;
+    bool pointsLines_ = false;
 };
 
 // A `<testsuite>` of a JUnit XML report (with a line break at its end).
