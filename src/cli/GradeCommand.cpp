@@ -24,6 +24,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FileClashes.h"
+#include "cli/Gradebook.h"
 #include "cli/OutputFile.h"
 #include "cli/RunScenario.h"
 #include "cli/TestReport.h"
@@ -32,14 +33,23 @@ namespace zok::cli {
 
 namespace {
 
-const char* const gradeUsage = "usage: zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]\n";
+const char* const gradeUsage =
+    "usage: zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [--csv FILE] [-j N]\n";
 
 // What one program's process reports: its line of the list and its <testsuite>.
 struct Graded {
     std::string line; // after "PROGRAM: "
     std::string suite;
     int exitCode = 0;
+    bool hasVerdicts = false; // false: the process gave no report
+    CaseVerdicts verdicts;
     bool passed() const { return line.rfind("passed", 0) == 0; }
+    // The gradebook's status: the line's first words.
+    std::string status() const {
+        for (const char* s : {"passed", "failed", "load error", "run error", "script error"})
+            if (line.rfind(s, 0) == 0) return s;
+        return "run error";
+    }
 };
 
 // A program whose process gave no report: a run error, in the list and in the JUnit file.
@@ -58,7 +68,7 @@ Graded cannotStart(const std::string& program, int error) {
     return withoutReport(program, std::string("cannot start a process: ") + std::strerror(error));
 }
 
-// The first line of a worker's output is its status, the rest its suite.
+// The first line of a worker's output is its status, the second its cases, the rest its suite.
 Graded parseWorkerOutput(const std::string& program, const std::string& text, int status) {
     // A process that died (a signal, no memory) has no report of its own.
     if (WIFSIGNALED(status))
@@ -67,9 +77,15 @@ Graded parseWorkerOutput(const std::string& program, const std::string& text, in
     const std::size_t end = text.find('\n');
     if (!WIFEXITED(status) || end == std::string::npos)
         return withoutReport(program, "the run ended without a report");
+    const std::size_t casesEnd = text.find('\n', end + 1);
     Graded g;
+    if (casesEnd == std::string::npos ||
+        !CaseVerdicts::decode(std::string_view(text).substr(end + 1, casesEnd - end - 1),
+                              g.verdicts))
+        return withoutReport(program, "the run ended without a report");
+    g.hasVerdicts = true;
     g.line = text.substr(0, end);
-    g.suite = text.substr(end + 1);
+    g.suite = text.substr(casesEnd + 1);
     g.exitCode = WEXITSTATUS(status);
     return g;
 }
@@ -114,7 +130,8 @@ std::vector<std::string> readProgramList(int fd) {
 // Runs this executable again as a worker for one program, the script (SCRIPTFD, a file) on its
 // standard input: opened afresh for each worker, so each reads it from the start, line by line.
 Graded gradeInProcess(const std::string& script, int scriptFd, const std::string& program,
-                      const std::string& junit, int programs) {
+                      const std::vector<std::pair<std::string, std::string>>& outputs,
+                      int programs) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return cannotStart(program, errno);
     posix_spawn_file_actions_t actions;
@@ -134,8 +151,9 @@ Graded gradeInProcess(const std::string& script, int scriptFd, const std::string
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     std::vector<std::string> words = {"/proc/self/exe", "__grade-one"};
-    // The worker learns of the report only so that no `load` or `ladder` line lands on it.
-    if (!junit.empty()) words.insert(words.end(), {"--junit", junit});
+    // The worker learns of the reports only so that no `load` or `ladder` line lands on them.
+    for (const auto& [option, path] : outputs)
+        words.insert(words.end(), {option, path});
     if (programs >= 0) words.insert(words.end(), {"--programs", std::to_string(programsFd)});
     // A program or script whose name begins with a dash stays an operand.
     words.insert(words.end(), {"--", script, program});
@@ -253,7 +271,7 @@ std::string loadErrorLine(const std::string& message) {
 
 int gradeCommand(const std::vector<std::string>& args) {
     CommandLine line;
-    if (!parseCommandLine(args, {"--junit", "-j"}, line) || line.operands.size() < 2) {
+    if (!parseCommandLine(args, {"--junit", "--csv", "-j"}, line) || line.operands.size() < 2) {
         std::fputs(gradeUsage, stderr);
         return BadUsage;
     }
@@ -269,16 +287,22 @@ int gradeCommand(const std::vector<std::string>& args) {
     }
     if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
     const std::string junit = line.value("--junit") ? *line.value("--junit") : std::string();
+    const std::string csv = line.value("--csv") ? *line.value("--csv") : std::string();
 
-    // The report may land on no program and not on the script: refused before anything runs.
+    // The reports may land on no program, not on the script and not on each other: refused
+    // before anything runs.
     FileClashes files;
     for (const std::string& input : positional)
         files.addInput(input);
-    if (!junit.empty())
-        if (const std::string refusal = files.addOutput("--junit", junit); !refusal.empty()) {
+    std::vector<std::pair<std::string, std::string>> outputs;
+    for (const auto& [name, path] : line.options) {
+        if (name == "-j") continue;
+        if (const std::string refusal = files.addOutput(name, path); !refusal.empty()) {
             std::fprintf(stderr, "zoksim-cli: %s\n", refusal.c_str());
             return BadUsage;
         }
+        outputs.emplace_back(name, path);
+    }
 
     const std::string& script = positional[0];
     int error = 0;
@@ -289,6 +313,12 @@ int gradeCommand(const std::vector<std::string>& args) {
         return BadUsage;
     }
     const std::vector<std::string> programs(positional.begin() + 1, positional.end());
+    // The gradebook's columns: the cases the script's text names, whatever each program does.
+    std::vector<ScriptCase> cases;
+    if (!csv.empty()) {
+        std::ifstream text("/proc/self/fd/" + std::to_string(scriptFd), std::ios::binary);
+        cases = scriptCases(text, firstCaseName(script));
+    }
 
     // A worker that dies early must not take this process with it.
     std::signal(SIGPIPE, SIG_IGN);
@@ -308,7 +338,7 @@ int gradeCommand(const std::vector<std::string>& args) {
                 if (next == programs.size()) return;
                 index = next++;
             }
-            Graded g = gradeInProcess(script, scriptFd, programs[index], junit, list);
+            Graded g = gradeInProcess(script, scriptFd, programs[index], outputs, list);
             std::lock_guard<std::mutex> guard(lock);
             results[index] = std::move(g);
             done[index] = true;
@@ -323,6 +353,7 @@ int gradeCommand(const std::vector<std::string>& args) {
     int passed = 0;
     bool scriptBad = false;
     std::string suites;
+    std::vector<GradebookRow> rows;
     for (std::size_t i = 0; i < programs.size(); ++i) {
         std::unique_lock<std::mutex> guard(lock);
         finished.wait(guard, [&] { return done[i]; });
@@ -333,6 +364,9 @@ int gradeCommand(const std::vector<std::string>& args) {
         if (g.passed()) ++passed;
         if (g.exitCode == BadUsage) scriptBad = true;
         suites += g.suite;
+        if (!csv.empty())
+            rows.push_back(gradebookRow(programs[i], g.status(),
+                                        g.hasVerdicts ? &g.verdicts : nullptr, cases));
     }
     for (std::thread& t : workers)
         t.join();
@@ -343,19 +377,20 @@ int gradeCommand(const std::vector<std::string>& args) {
     flushOutput(stdout);
 
     int code = scriptBad ? BadUsage : failed == 0 ? Success : LoadFailed;
-    if (!junit.empty()) {
-        const std::string problem = writeOutputFile(junit, junitDocument(suites));
-        if (!problem.empty()) {
-            std::fputs((problem + "\n").c_str(), stderr);
-            code = BadUsage;
-        }
-    }
+    const auto report = [&](const std::string& problem) {
+        if (problem.empty()) return;
+        std::fputs((problem + "\n").c_str(), stderr);
+        code = BadUsage;
+    };
+    if (!junit.empty()) report(writeOutputFile(junit, junitDocument(suites)));
+    if (!csv.empty()) report(writeOutputFile(csv, gradebookCsv(cases, rows)));
     return code;
 }
 
 int gradeWorkerCommand(const std::vector<std::string>& args) {
     CommandLine words;
-    if (!parseCommandLine(args, {"--junit", "--programs"}, words) || words.operands.size() != 2)
+    if (!parseCommandLine(args, {"--junit", "--csv", "--programs"}, words) ||
+        words.operands.size() != 2)
         return BadUsage;
     const std::string& script = words.operands[0];
     const std::string& program = words.operands[1];
@@ -366,7 +401,8 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
     FileClashes files;
     files.addInput(program);
     if (script != "-") files.addInput(script);
-    if (const std::string* junit = words.value("--junit")) files.addOutput("--junit", *junit);
+    for (const char* output : {"--junit", "--csv"})
+        if (const std::string* path = words.value(output)) files.addOutput(output, *path);
     if (const std::string* list = words.value("--programs")) {
         const int fd = std::atoi(list->c_str());
         files.addInputsLater([fd] { return readProgramList(fd); });
@@ -404,7 +440,13 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
             line = "failed (" + std::to_string(r.failed) + " of " + std::to_string(r.tests) +
                    " tests" + points + ")";
     }
-    const std::string report = line + "\n" + r.junitSuite;
+    CaseVerdicts verdicts;
+    verdicts.firstCaseReported = r.firstCaseReported;
+    for (const TestCase& c : r.cases) {
+        verdicts.passed.push_back(!c.failed());
+        verdicts.points.push_back(c.points);
+    }
+    const std::string report = line + "\n" + verdicts.encode() + "\n" + r.junitSuite;
     return writeAll(verdictFd, report) == 0 ? r.exitCode : RunFailed;
 }
 

@@ -12,6 +12,7 @@
 #include "cli/FileClashes.h"
 #include "cli/OutputFile.h"
 #include "cli/ScriptItem.h"
+#include "cli/ScriptLines.h"
 #include "cli/ScriptSource.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
@@ -154,6 +155,32 @@ std::string caseName(const std::string& span) {
 }
 
 } // namespace
+
+std::vector<ScriptCase> scriptCases(std::istream& in, const std::string& firstCase) {
+    std::vector<ScriptCase> cases;
+    ScriptLines lines(in);
+    std::string line;
+    bool firstChecks = false;
+    bool testLines = false;
+    while (lines.next(line)) {
+        std::string span;
+        const std::vector<std::string> words = splitWords(line, &span);
+        if (words.empty()) continue;
+        if (words[0] == "test" && words.size() > 1) {
+            testLines = true;
+            cases.push_back({caseName(span), 1, false});
+        } else if (!testLines && (words[0] == "expect" || words[0] == "wait")) {
+            firstChecks = true;
+        } else if (testLines && words[0] == "points" && words.size() == 2) {
+            try {
+                cases.back().points = static_cast<int>(number(words[1], 0, 1000, "P"));
+            } catch (const ScriptError&) {
+            }
+        }
+    }
+    if (firstChecks) cases.insert(cases.begin(), {firstCase, 1, true});
+    return cases;
+}
 
 int ScriptRunner::run(std::istream& in, bool lookAhead) {
     // Up to the first line that cannot be read; that one is reported where the run reaches it.

@@ -106,6 +106,18 @@ private:
     int laddersDue_ = 0;
 };
 
+// A case as the script's text names it, for a gradebook's columns.
+struct ScriptCase {
+    std::string name;
+    int points = 1;
+    bool first = false; // the case of the checks before the first `test` line
+};
+// The cases a run that reached every line would report: the first one (named FIRSTCASE) when an
+// `expect` or `wait` comes before the first `test` line, then one per `test` line, each with
+// the points its `points` line gives (1 without one, or with one that would be refused).
+// Reads up to the end or to the first line that cannot be a script line.
+std::vector<ScriptCase> scriptCases(std::istream& in, const std::string& firstCase);
+
 // Where a script's relative `load` paths start: the script's folder, or "" for standard input.
 std::string scriptFolder(const std::string& scriptPath);
 
