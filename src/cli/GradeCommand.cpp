@@ -25,6 +25,7 @@
 #include "cli/Commands.h"
 #include "cli/FileClashes.h"
 #include "cli/Gradebook.h"
+#include "cli/HtmlReport.h"
 #include "cli/OutputFile.h"
 #include "cli/RunScenario.h"
 #include "cli/TestReport.h"
@@ -34,7 +35,7 @@ namespace zok::cli {
 namespace {
 
 const char* const gradeUsage =
-    "usage: zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [--csv FILE] [-j N]\n";
+    "usage: zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [--csv FILE] [--html DIR] [-j N]\n";
 
 // What one program's process reports: its line of the list and its <testsuite>.
 struct Graded {
@@ -271,7 +272,8 @@ std::string loadErrorLine(const std::string& message) {
 
 int gradeCommand(const std::vector<std::string>& args) {
     CommandLine line;
-    if (!parseCommandLine(args, {"--junit", "--csv", "-j"}, line) || line.operands.size() < 2) {
+    if (!parseCommandLine(args, {"--junit", "--csv", "--html", "-j"}, line) ||
+        line.operands.size() < 2) {
         std::fputs(gradeUsage, stderr);
         return BadUsage;
     }
@@ -288,6 +290,15 @@ int gradeCommand(const std::vector<std::string>& args) {
     if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
     const std::string junit = line.value("--junit") ? *line.value("--junit") : std::string();
     const std::string csv = line.value("--csv") ? *line.value("--csv") : std::string();
+    const std::string html = line.value("--html") ? *line.value("--html") : std::string();
+    const std::vector<std::string> programs(positional.begin() + 1, positional.end());
+    // The report folder's files, each an output of its own: the index and a page per program.
+    std::vector<std::string> pages;
+    const std::filesystem::path folder(html);
+    if (!html.empty())
+        for (std::size_t i = 0; i < programs.size(); ++i)
+            pages.push_back(
+                (folder / reportPageName(i + 1, programs.size(), programs[i])).string());
 
     // The reports may land on no program, not on the script and not on each other: refused
     // before anything runs.
@@ -295,13 +306,32 @@ int gradeCommand(const std::vector<std::string>& args) {
     for (const std::string& input : positional)
         files.addInput(input);
     std::vector<std::pair<std::string, std::string>> outputs;
+    std::vector<std::pair<std::string, std::string>> written;
     for (const auto& [name, path] : line.options) {
         if (name == "-j") continue;
+        if (name != "--html") {
+            written.emplace_back(name, path);
+            outputs.emplace_back(name, path);
+            continue;
+        }
+        written.emplace_back(name, (folder / "index.html").string());
+        outputs.emplace_back("--html-index", (folder / "index.html").string());
+        for (const std::string& page : pages)
+            written.emplace_back(name, page);
+    }
+    for (const auto& [name, path] : written)
         if (const std::string refusal = files.addOutput(name, path); !refusal.empty()) {
             std::fprintf(stderr, "zoksim-cli: %s\n", refusal.c_str());
             return BadUsage;
         }
-        outputs.emplace_back(name, path);
+    if (!html.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            std::fprintf(stderr, "zoksim-cli: cannot write '%s': %s\n", html.c_str(),
+                         ec.message().c_str());
+            return BadUsage;
+        }
     }
 
     const std::string& script = positional[0];
@@ -312,7 +342,6 @@ int gradeCommand(const std::vector<std::string>& args) {
                      std::strerror(error != 0 ? error : EIO));
         return BadUsage;
     }
-    const std::vector<std::string> programs(positional.begin() + 1, positional.end());
     // The gradebook's columns: the cases the script's text names, whatever each program does.
     std::vector<ScriptCase> cases;
     if (!csv.empty()) {
@@ -338,7 +367,9 @@ int gradeCommand(const std::vector<std::string>& args) {
                 if (next == programs.size()) return;
                 index = next++;
             }
-            Graded g = gradeInProcess(script, scriptFd, programs[index], outputs, list);
+            auto mine = outputs;
+            if (!html.empty()) mine.emplace_back("--html", pages[index]);
+            Graded g = gradeInProcess(script, scriptFd, programs[index], mine, list);
             std::lock_guard<std::mutex> guard(lock);
             results[index] = std::move(g);
             done[index] = true;
@@ -354,6 +385,7 @@ int gradeCommand(const std::vector<std::string>& args) {
     bool scriptBad = false;
     std::string suites;
     std::vector<GradebookRow> rows;
+    std::vector<IndexEntry> index;
     for (std::size_t i = 0; i < programs.size(); ++i) {
         std::unique_lock<std::mutex> guard(lock);
         finished.wait(guard, [&] { return done[i]; });
@@ -364,6 +396,20 @@ int gradeCommand(const std::vector<std::string>& args) {
         if (g.passed()) ++passed;
         if (g.exitCode == BadUsage) scriptBad = true;
         suites += g.suite;
+        if (!html.empty()) {
+            index.push_back({programs[i], std::filesystem::path(pages[i]).filename().string(),
+                             g.status(), g.line});
+            // A process that gave no report wrote no page: the grader tells what it knows.
+            if (!g.hasVerdicts) {
+                ScenarioResult none;
+                none.tests = 1;
+                none.failed = 1;
+                const std::string problem = writeOutputFile(
+                    pages[i], htmlRunPage({programs[i], script, g.status(), g.line}, none));
+                if (!problem.empty()) std::fputs((problem + "\n").c_str(), stderr);
+                if (!problem.empty()) scriptBad = true;
+            }
+        }
         if (!csv.empty())
             rows.push_back(gradebookRow(programs[i], g.status(),
                                         g.hasVerdicts ? &g.verdicts : nullptr, cases));
@@ -384,12 +430,16 @@ int gradeCommand(const std::vector<std::string>& args) {
     };
     if (!junit.empty()) report(writeOutputFile(junit, junitDocument(suites)));
     if (!csv.empty()) report(writeOutputFile(csv, gradebookCsv(cases, rows)));
+    if (!html.empty())
+        report(writeOutputFile((folder / "index.html").string(),
+                               htmlIndexPage(script, index, passed, failed)));
     return code;
 }
 
 int gradeWorkerCommand(const std::vector<std::string>& args) {
     CommandLine words;
-    if (!parseCommandLine(args, {"--junit", "--csv", "--programs"}, words) ||
+    if (!parseCommandLine(args, {"--junit", "--csv", "--html", "--html-index", "--programs"},
+                          words) ||
         words.operands.size() != 2)
         return BadUsage;
     const std::string& script = words.operands[0];
@@ -401,7 +451,7 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
     FileClashes files;
     files.addInput(program);
     if (script != "-") files.addInput(script);
-    for (const char* output : {"--junit", "--csv"})
+    for (const char* output : {"--junit", "--csv", "--html", "--html-index"})
         if (const std::string* path = words.value(output)) files.addOutput(output, *path);
     if (const std::string* list = words.value("--programs")) {
         const int fd = std::atoi(list->c_str());
@@ -418,8 +468,16 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
     s.out = sink;
     s.err = sink;
     s.files = &files;
+    if (const std::string* page = words.value("--html")) s.htmlPath = *page;
     const ScenarioResult r = runScenario(s);
     std::fclose(sink);
+    // A page that cannot be written is the grader's failure to write its output.
+    int code = r.exitCode;
+    if (!s.htmlPath.empty())
+        if (const std::string problem = writeHtmlReport(s.htmlPath, s, r); !problem.empty()) {
+            std::fputs((problem + "\n").c_str(), stderr);
+            code = BadUsage;
+        }
 
     std::string line;
     if (!r.loadError.empty())
@@ -447,7 +505,7 @@ int gradeWorkerCommand(const std::vector<std::string>& args) {
         verdicts.points.push_back(c.points);
     }
     const std::string report = line + "\n" + verdicts.encode() + "\n" + r.junitSuite;
-    return writeAll(verdictFd, report) == 0 ? r.exitCode : RunFailed;
+    return writeAll(verdictFd, report) == 0 ? code : RunFailed;
 }
 
 } // namespace zok::cli

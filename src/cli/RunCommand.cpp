@@ -9,6 +9,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FileClashes.h"
+#include "cli/HtmlReport.h"
 #include "cli/OutputFile.h"
 #include "cli/RunScenario.h"
 #include "cli/Script.h"
@@ -27,7 +28,8 @@ const char* const defaultScript = "pass 1000 step 1\n"
                                   "print AB0 AB1 plant.lamp0 plant.lamp1 plant.lamp2 plant.lamp3\n";
 
 const char* const runUsage =
-    "usage: zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n";
+    "usage: zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]"
+    " [--html FILE]\n";
 
 } // namespace
 
@@ -61,11 +63,13 @@ ScenarioResult runScenario(const Scenario& s) {
         result.junitSuite = junitLoadError(suite, s.program, s.program + ": " + message);
         Trace none;
         none.spoolFor(s.csvPath, s.vcdPath);
+        if (!s.htmlPath.empty()) none.spoolChangesFor(s.htmlPath);
         result.trace = none.finish();
         return result;
     }
     ScriptRunner runner(sim, panel, scriptFolder(s.script.empty() ? "-" : s.script), s.out, s.err);
     runner.trace().spoolFor(s.csvPath, s.vcdPath);
+    if (!s.htmlPath.empty()) runner.trace().spoolChangesFor(s.htmlPath);
     runner.nameFirstCase(firstCaseName(s.script));
     runner.setProgram(s.program);
     runner.setFileClashes(s.files);
@@ -86,15 +90,25 @@ ScenarioResult runScenario(const Scenario& s) {
     for (const TestCase* c : report.reported())
         result.cases.push_back(*c);
     result.firstCaseReported = report.firstCaseReported();
+    result.endMs = currentTicks();
     result.junitSuite = junitSuite(suite, s.program, report);
     result.trace = runner.trace().finish();
     return result;
 }
 
+std::string writeHtmlReport(const std::string& path, const Scenario& s, const ScenarioResult& r) {
+    ReportHeading heading;
+    heading.program = s.program;
+    heading.script = s.script.empty() ? "default" : s.script == "-" ? "stdin" : s.script;
+    heading.status = runStatus(r);
+    heading.message = !r.loadError.empty() ? s.program + ": " + r.loadError : r.stopMessage;
+    return writeOutputFile(path, htmlRunPage(heading, r));
+}
+
 int runCommand(const std::vector<std::string>& args) {
     CommandLine line;
-    if (!parseCommandLine(args, {"--junit", "--vcd", "--csv"}, line) || line.operands.empty() ||
-        line.operands.size() > 2) {
+    if (!parseCommandLine(args, {"--junit", "--vcd", "--csv", "--html"}, line) ||
+        line.operands.empty() || line.operands.size() > 2) {
         std::fputs(runUsage, stderr);
         return BadUsage;
     }
@@ -103,7 +117,8 @@ int runCommand(const std::vector<std::string>& args) {
         const std::string* value = line.value(name);
         return value ? *value : std::string();
     };
-    const std::string junit = option("--junit"), vcd = option("--vcd"), csv = option("--csv");
+    const std::string junit = option("--junit"), vcd = option("--vcd"), csv = option("--csv"),
+                      html = option("--html");
 
     // No output may land on an input: found before anything runs, nothing is written.
     FileClashes files;
@@ -123,6 +138,7 @@ int runCommand(const std::vector<std::string>& args) {
     s.files = &files;
     s.csvPath = csv;
     s.vcdPath = vcd;
+    s.htmlPath = html;
 
     // The script is read before anything runs, so that a wrong name costs nothing.
     std::ifstream file;
@@ -158,6 +174,7 @@ int runCommand(const std::vector<std::string>& args) {
     if (!junit.empty()) report(writeOutputFile(junit, junitDocument(result.junitSuite)));
     if (!vcd.empty()) report(result.trace.writeVcd(vcd));
     if (!csv.empty()) report(result.trace.writeCsv(csv));
+    if (!html.empty()) report(writeHtmlReport(html, s, result));
     return code;
 }
 

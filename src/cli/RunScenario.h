@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <istream>
 #include <string>
@@ -24,6 +25,7 @@ struct Scenario {
     // Where the trace goes (empty: not wanted); its rows are spooled as the run goes.
     std::string csvPath;
     std::string vcdPath;
+    std::string htmlPath; // a report page with the trace's diagrams
 };
 
 struct ScenarioResult {
@@ -38,11 +40,15 @@ struct ScenarioResult {
     int maxPoints = 0;              // Y: of every reported case
     std::vector<TestCase> cases;    // the reported ones, in the script's order
     bool firstCaseReported = false; // cases begins with the one before the first `test` line
+    std::uint32_t endMs = 0;        // the clock at the end
     std::string junitSuite;         // the run's <testsuite>
     TraceOutput trace;
 };
 
 ScenarioResult runScenario(const Scenario& s);
+
+// The report page of a finished run at PATH, whole or not at all; "" or the line for stderr.
+std::string writeHtmlReport(const std::string& path, const Scenario& s, const ScenarioResult& r);
 
 // The case of the checks before the first `test` line: the script's file name.
 std::string firstCaseName(const std::string& script);

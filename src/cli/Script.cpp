@@ -347,6 +347,7 @@ void ScriptRunner::pass(const Words& w) {
 void ScriptRunner::step(long long ms) {
     if (ms != 0) manualClock += static_cast<std::int32_t>(ms);
     engine([&] { sim_.singleStep(); });
+    report_.reached(currentTicks());
     if (trace_.active()) trace_.record(currentTicks());
 }
 
@@ -473,7 +474,7 @@ void ScriptRunner::expect(const Words& w) {
 
 void ScriptRunner::test(const Words& w) {
     if (w.size() < 2) throw BadShape{};
-    report_.begin(caseName(lineText_));
+    report_.begin(caseName(lineText_), currentTicks());
 }
 
 void ScriptRunner::points(const Words& w) {
@@ -524,7 +525,7 @@ void ScriptRunner::addTrace(const Words& w) {
 
 void ScriptRunner::failed(const std::string& line) {
     lineOut(line + "\n");
-    report_.fail(line);
+    report_.fail(line, currentTicks());
     exitCode_ = std::max(exitCode_, expectationFailed);
 }
 

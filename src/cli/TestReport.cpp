@@ -10,13 +10,18 @@ TestReport::TestReport(std::string firstCase) {
     cases_.emplace_back().name = std::move(firstCase);
 }
 
-void TestReport::begin(std::string name) {
+void TestReport::begin(std::string name, std::uint32_t timeMs) {
     testLines_ = true;
-    cases_.emplace_back().name = std::move(name);
+    cases_.back().endMs = timeMs;
+    TestCase& c = cases_.emplace_back();
+    c.name = std::move(name);
+    c.startMs = c.endMs = timeMs;
 }
 
-void TestReport::fail(std::string line) {
+void TestReport::fail(std::string line, std::uint32_t timeMs) {
     cases_.back().failures.push_back(std::move(line));
+    cases_.back().failureTimes.push_back(timeMs);
+    cases_.back().endMs = timeMs;
 }
 
 void TestReport::error(const std::string& text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ struct TestCase {
     bool errored = false;
     bool skipped = false; // a case after the one in which the run stopped
     int checks = 0;
+    // The clock when the case began and ended, and when each failure was found (in ms).
+    std::uint32_t startMs = 0;
+    std::uint32_t endMs = 0;
+    std::vector<std::uint32_t> failureTimes;
     int points = 1;           // what the case is worth: `points P`, else 1
     bool pointsGiven = false; // a `points` line named it
     bool failed() const { return errored || skipped || !failures.empty(); }
@@ -24,9 +29,11 @@ public:
     // The checks before the first `test` line belong to a case named after the script.
     explicit TestReport(std::string firstCase = "stdin");
 
-    void begin(std::string name);
+    void begin(std::string name, std::uint32_t timeMs = 0);
     void check() { cases_.back().checks++; }
-    void fail(std::string line);
+    void fail(std::string line, std::uint32_t timeMs = 0);
+    // The run went on to TIME: the current case lasts at least until then.
+    void reached(std::uint32_t timeMs) { cases_.back().endMs = timeMs; }
     void error(const std::string& text);
     void appendToError(const std::string& line);
     void skip(std::string name);
