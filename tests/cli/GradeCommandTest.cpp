@@ -258,7 +258,8 @@ TEST(CommandHelp, EachCommandHasItsOwn) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     const CliResult grade = zok::test::runCli("grade -h");
     EXPECT_EQ(grade.code, 0);
-    EXPECT_NE(grade.out.find("zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]"),
+    EXPECT_NE(grade.out.find(
+                  "zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [--csv FILE] [--html DIR]"),
               std::string::npos);
     EXPECT_EQ(grade.out.find("SCRIPT COMMANDS"), std::string::npos);
     EXPECT_NE(zok::test::runCli("--help").out.find("zoksim-cli COMMAND --help"), std::string::npos);
