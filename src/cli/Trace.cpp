@@ -71,7 +71,7 @@ void Trace::add(std::unique_ptr<ScriptItem> item) {
     for (const Column& c : columns_)
         if (c.item->text() == item->text()) return;
     const TraceFormat format = item->traceFormat();
-    columns_.push_back(Column{std::move(item), format, identifier(columns_.size()), {}, {}});
+    columns_.push_back(Column{std::move(item), format, identifier(columns_.size()), {}, {}, {}});
 }
 
 void Trace::record(std::uint32_t timeMs) {
@@ -91,7 +91,13 @@ void Trace::record(std::uint32_t timeMs) {
     if (out_.changes_) {
         for (std::size_t i = 0; i < row_.size(); ++i) {
             Column& c = columns_[i];
-            std::string text = c.item->format(row_[i]);
+            // Most passes change nothing: compared as read, formatted only when it moved.
+            const ItemSample& v = row_[i];
+            if (c.changed && c.last.integer == v.integer && c.last.done == v.done &&
+                (c.last.real == v.real || (c.last.real != c.last.real && v.real != v.real)))
+                continue;
+            c.last = v;
+            std::string text = c.item->format(v);
             if (c.changed == text) continue;
             const double value = c.format.kind == TraceFormat::Real
                                      ? row_[i].real

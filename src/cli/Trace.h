@@ -70,6 +70,7 @@ private:
         std::string id;                     // the dump's identifier
         std::optional<std::string> written; // what the dump last holds for it
         std::optional<std::string> changed; // the value the changes last hold for it
+        ItemSample last;                    // and as it was read
     };
     // Writes the pending time's values into the dump.
     void dumpPending();
