@@ -291,6 +291,11 @@ int gradeCommand(const std::vector<std::string>& args) {
     const std::string junit = line.value("--junit") ? *line.value("--junit") : std::string();
     const std::string csv = line.value("--csv") ? *line.value("--csv") : std::string();
     const std::string html = line.value("--html") ? *line.value("--html") : std::string();
+    // A folder of pages has no place on standard output.
+    if (html == "-") {
+        std::fputs("zoksim-cli: --html takes a folder, not -\n", stderr);
+        return BadUsage;
+    }
     const std::vector<std::string> programs(positional.begin() + 1, positional.end());
     // The report folder's files, each an output of its own: the index and a page per program.
     std::vector<std::string> pages;

@@ -167,6 +167,9 @@ TEST_F(HtmlReport, ReportsAreOutputsLikeTheOthers) {
     dir_.write("l2.zok", "test a\nladder h/001-lamp.html\n");
     r = zok::test::runCli("grade l2.zok lamp.awl --html h", dir_.path());
     EXPECT_EQ(r.out.rfind("lamp.awl: script error: line 2: refusing", 0), 0u) << r.out;
+    r = zok::test::runCli("grade s.zok lamp.awl --html -", dir_.path());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "zoksim-cli: --html takes a folder, not -\n");
     // A folder that cannot be made: nothing runs.
     dir_.write("file", "");
     r = zok::test::runCli("grade s.zok lamp.awl --html file/h", dir_.path());
