@@ -39,6 +39,8 @@ struct Folder {
         std::error_code ec;
         if (!path.empty()) fs::remove_all(path, ec);
     }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
 };
 
 // A class of submissions: a seeded mix of the exercise's right and wrong solutions and of

@@ -1,6 +1,7 @@
 #include "views/TimingDiagram.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zok {
 
@@ -138,7 +139,7 @@ TimingLayout TimingDiagram::layout() const {
             if (s.bit) return v != 0 ? lineTop : lineBottom;
             if (high == low) return (lineTop + lineBottom) / 2;
             return lineBottom -
-                   static_cast<int>((v - low) / (high - low) * (lineBottom - lineTop) + 0.5);
+                   static_cast<int>(std::lround((v - low) / (high - low) * (lineBottom - lineTop)));
         };
         const int firstX = s.late ? s.firstX : out.plotLeft;
         std::string_view currentText = s.initialText;
