@@ -79,7 +79,8 @@ TEST(TimingDiagram, ThinningKeepsEveryRunWiderThanAPixelAndEveryPulse) {
     d.change(bit, 7000, 0, "0");
     d.change(bit, 15003, 1, "1"); // 4 ms wide, inside one pixel
     d.change(bit, 15007, 0, "0");
-    const auto& lane = d.layout().lanes[0];
+    const TimingLayout layout = d.layout();
+    const auto& lane = layout.lanes[0];
     const int high = lane.top + 4;
     const int low = lane.top + lane.height - 4;
     // A few points per pixel column at most, whatever the number of changes.
