@@ -138,6 +138,40 @@ TEST_F(HtmlReport, EveryStatusGetsAPageAndTheIndexListsThemInOrder) {
     EXPECT_EQ(find(*bad, "pre", "message")[0]->text.rfind("bad.awl: ", 0), 0u);
 }
 
+// A teacher who grades again with other -j, or with the script on standard input, gets the
+// same gradebook and pages.
+TEST_F(HtmlReport, TheSameReportsWhateverJobsAndWhereverTheScriptComesFrom) {
+    const std::string programs = " lamp.awl bad.awl runerror.awl panel.awl lamp.awl";
+    CliResult r =
+        zok::test::runCli("grade s.zok" + programs + " --csv a.csv --html a -j 1", dir_.path());
+    EXPECT_EQ(r.code, 1) << r.err;
+    r = zok::test::runCli("grade s.zok" + programs + " --csv b.csv --html b -j 5", dir_.path());
+    EXPECT_EQ(r.code, 1) << r.err;
+    const std::string script = zok::test::readFile(dir_.path() / "s.zok");
+    r = zok::test::runCli("grade -" + programs + " --csv c.csv --html c", dir_.path(), script);
+    EXPECT_EQ(r.code, 1) << r.err;
+    const std::string book = zok::test::readFile(dir_.path() / "a.csv");
+    EXPECT_EQ(book.rfind("program,status,passed,failed,points,max_points,ein,still,aus\r\n", 0), 0u)
+        << book;
+    EXPECT_EQ(zok::test::readFile(dir_.path() / "b.csv"), book);
+    EXPECT_EQ(zok::test::readFile(dir_.path() / "c.csv"), book);
+    std::size_t pages = 0;
+    for (const auto& entry : fs::directory_iterator(dir_.path() / "a")) {
+        const std::string name = entry.path().filename().string();
+        ++pages;
+        EXPECT_EQ(zok::test::readFile(dir_.path() / "b" / name), zok::test::readFile(entry.path()))
+            << name;
+    }
+    EXPECT_EQ(pages, 6u);
+}
+
+TEST_F(HtmlReport, APageThatCannotBeWrittenIsReported) {
+    const CliResult r = zok::test::runCli("run panel.awl s.zok --html nowhere/r.html", dir_.path());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind("zoksim-cli: cannot write 'nowhere/r.html': ", 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(dir_.path() / "nowhere"));
+}
+
 TEST(HtmlReportNames, PagesAreNumberedAndNamedSafely) {
     zok::test::ScratchDir dir;
     fs::copy_file(fs::path(ZOK_FIXTURES) / "scripts" / "lamp.awl", dir.path() / "a b&c.awl");
