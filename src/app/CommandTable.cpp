@@ -17,6 +17,8 @@ constexpr std::array fileItems{
     MenuItem{cmdBusView, "&ASI-Status\tF1"},
     MenuItem{cmdCPUView, "&CPU-Status\tF4"},
     MenuItem{cmdVariableTable, "&Variablentabelle\tF11"},
+    MenuItem{cmdOpenTests, "Prüf&ung öffnen…"},
+    MenuItem{cmdRunTests, "&Prüfen\tStrg+T"},
     MenuItem{0, nullptr},
     MenuItem{cmdQuit, "&Beenden"},
 };
@@ -75,6 +77,7 @@ constexpr std::array acceleratorTable{
     Accelerator{{0, 12}, cmdReset},
     Accelerator{{'R', 0, true}, cmdReload},
     Accelerator{{'E', 0, true}, cmdPowerFlow},
+    Accelerator{{'T', 0, true}, cmdRunTests},
     Accelerator{{'0', 0, true}, cmdHelpTutorial},
     Accelerator{{'1', 0, true}, cmdHelpInstructions},
     Accelerator{{'2', 0, true}, cmdHelpPlant},

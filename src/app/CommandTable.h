@@ -38,6 +38,8 @@ enum Command : int {
     cmdHelpCli = 152,
     cmdAbout = 153,
     cmdHelpTutorial = 154, // "Erste Schritte", the first page of the menu "Hilfe"
+    cmdOpenTests = 190,    // "Prüfung öffnen…": a test script for the window "Prüfung"
+    cmdRunTests = 191,     // "Prüfen": its cases against the loaded program
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.

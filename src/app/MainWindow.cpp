@@ -64,6 +64,8 @@ bool MainWindow::isEnabled(int id) const {
         return tableWindow == nullptr;
     case cmdReload:
         return !programPath_.empty();
+    case cmdRunTests:
+        return shell_.testsOpen() && !programPath_.empty();
     case cmdRecentPrograms:
         return !recentPrograms.empty();
     case cmdAutomatic:
@@ -179,6 +181,12 @@ void MainWindow::execute(int id) {
     }
     case cmdPowerFlow:
         togglePowerFlow();
+        break;
+    case cmdOpenTests:
+        shell_.openTests(programPath_);
+        break;
+    case cmdRunTests:
+        shell_.runTests(programPath_);
         break;
     default:
         if (id >= cmdRecent1 && id <= cmdRecentLast)

@@ -63,13 +63,15 @@ ScenarioResult runScenario(const Scenario& s) {
         result.junitSuite = junitLoadError(suite, s.program, s.program + ": " + message);
         Trace none;
         none.spoolFor(s.csvPath, s.vcdPath);
-        if (!s.htmlPath.empty()) none.spoolChangesFor(s.htmlPath);
+        if (!s.htmlPath.empty() || s.keepChanges)
+            none.spoolChangesFor(s.htmlPath.empty() ? "-" : s.htmlPath);
         result.trace = none.finish();
         return result;
     }
     ScriptRunner runner(sim, panel, scriptFolder(s.script.empty() ? "-" : s.script), s.out, s.err);
     runner.trace().spoolFor(s.csvPath, s.vcdPath);
-    if (!s.htmlPath.empty()) runner.trace().spoolChangesFor(s.htmlPath);
+    if (!s.htmlPath.empty() || s.keepChanges)
+        runner.trace().spoolChangesFor(s.htmlPath.empty() ? "-" : s.htmlPath);
     runner.nameFirstCase(firstCaseName(s.script));
     runner.setProgram(s.program);
     runner.setFileClashes(s.files);

@@ -25,7 +25,8 @@ struct Scenario {
     // Where the trace goes (empty: not wanted); its rows are spooled as the run goes.
     std::string csvPath;
     std::string vcdPath;
-    std::string htmlPath; // a report page with the trace's diagrams
+    std::string htmlPath;     // a report page with the trace's diagrams
+    bool keepChanges = false; // the trace's changes for diagrams, without a page
 };
 
 struct ScenarioResult {

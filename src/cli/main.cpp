@@ -100,6 +100,7 @@ static int dispatch(int argc, char** argv) {
     if (command == "ladder") return ladderCommand(args);
     if (command == "grade") return gradeCommand(args);
     if (command == "__grade-one") return gradeWorkerCommand(args);
+    if (command == "__tests") return testsWorkerCommand(args);
     return unknownCommand(command);
 }
 
