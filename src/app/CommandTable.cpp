@@ -18,6 +18,8 @@ constexpr std::array fileItems{
     MenuItem{cmdCPUView, "&CPU-Status\tF4"},
     MenuItem{cmdVariableTable, "&Variablentabelle\tF11"},
     MenuItem{cmdFaults, "Stö&rungen\tStrg+U"},
+    MenuItem{cmdOpenTests, "Prüf&ung öffnen…"},
+    MenuItem{cmdRunTests, "&Prüfen\tStrg+T"},
     MenuItem{0, nullptr},
     MenuItem{cmdQuit, "&Beenden"},
 };
@@ -78,6 +80,7 @@ constexpr std::array acceleratorTable{
     Accelerator{{0, 12}, cmdReset},
     Accelerator{{'R', 0, true}, cmdReload},
     Accelerator{{'E', 0, true}, cmdPowerFlow},
+    Accelerator{{'T', 0, true}, cmdRunTests},
     Accelerator{{'0', 0, true}, cmdHelpTutorial},
     Accelerator{{'U', 0, true}, cmdFaults},
     Accelerator{{'1', 0, true}, cmdHelpInstructions},

@@ -41,6 +41,8 @@ enum Command : int {
     cmdHelpEditors = 155,  // the page on using the language server from editors
     cmdHelpFaults = 158,   // the fault page
     cmdFaults = 190,       // the window "Störungen"
+    cmdOpenTests = 180,    // "Prüfung öffnen…": a test script for the window "Prüfung"
+    cmdRunTests = 181,     // "Prüfen": its cases against the loaded program
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.

@@ -66,6 +66,8 @@ bool MainWindow::isEnabled(int id) const {
         return tableWindow == nullptr;
     case cmdReload:
         return !programPath_.empty();
+    case cmdRunTests:
+        return shell_.testsOpen() && !programPath_.empty();
     case cmdRecentPrograms:
         return !recentPrograms.empty();
     case cmdAutomatic:
@@ -190,6 +192,12 @@ void MainWindow::execute(int id) {
         break;
     case cmdFaults:
         shell_.openFaultWindow(*faults);
+        break;
+    case cmdOpenTests:
+        shell_.openTests(programPath_);
+        break;
+    case cmdRunTests:
+        shell_.runTests(programPath_);
         break;
     default:
         if (id >= cmdRecent1 && id <= cmdRecentLast)

@@ -78,6 +78,11 @@ public:
     // The recent programs, the reload option or a view's place changed; keep them for the
     // next start.
     virtual void storeSettings() = 0;
+    // The window "Prüfung": choose a test script and show it (Datei › "Prüfung öffnen…"),
+    // whether it is open, and run its script against the program file.
+    virtual void openTests(const std::string& program) { (void)program; }
+    virtual bool testsOpen() const { return false; }
+    virtual void runTests(const std::string& program) { (void)program; }
 };
 
 } // namespace zok

@@ -21,6 +21,8 @@ int gradeCommand(const std::vector<std::string>& args, Language language = Langu
 // program's line and JUnit suite on file descriptor 3, never on standard output, which carries
 // what the script prints (`ladder -`, `print`) and which the grader drops.
 int gradeWorkerCommand(const std::vector<std::string>& args, Language language = Language::German);
+// The tests of the desktop's window "Prüfung": PROGRAM SCRIPT, the results on standard output.
+int testsWorkerCommand(const std::vector<std::string>& args, Language language = Language::German);
 
 // Prints "PROGRAM: MESSAGE" and its hint on OUT, as every command reports a program that did not
 // load, and returns LoadFailed.

@@ -24,6 +24,8 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FileClashes.h"
+#include "cli/Gradebook.h"
+#include "cli/HtmlReport.h"
 #include "cli/OutputFile.h"
 #include "cli/RunScenario.h"
 #include "cli/TestReport.h"
@@ -32,14 +34,23 @@ namespace zok::cli {
 
 namespace {
 
-const char* const gradeUsage = "usage: zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]\n";
+const char* const gradeUsage =
+    "usage: zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [--csv FILE] [--html DIR] [-j N]\n";
 
 // What one program's process reports: its line of the list and its <testsuite>.
 struct Graded {
     std::string line; // after "PROGRAM: "
     std::string suite;
     int exitCode = 0;
+    bool hasVerdicts = false; // false: the process gave no report
+    CaseVerdicts verdicts;
     bool passed() const { return line.rfind("passed", 0) == 0; }
+    // The gradebook's status: the line's first words.
+    std::string status() const {
+        for (const char* s : {"passed", "failed", "load error", "run error", "script error"})
+            if (line.rfind(s, 0) == 0) return s;
+        return "run error";
+    }
 };
 
 // A program whose process gave no report: a run error, in the list and in the JUnit file.
@@ -58,7 +69,7 @@ Graded cannotStart(const std::string& program, int error) {
     return withoutReport(program, std::string("cannot start a process: ") + std::strerror(error));
 }
 
-// The first line of a worker's output is its status, the rest its suite.
+// The first line of a worker's output is its status, the second its cases, the rest its suite.
 Graded parseWorkerOutput(const std::string& program, const std::string& text, int status) {
     // A process that died (a signal, no memory) has no report of its own.
     if (WIFSIGNALED(status))
@@ -67,9 +78,15 @@ Graded parseWorkerOutput(const std::string& program, const std::string& text, in
     const std::size_t end = text.find('\n');
     if (!WIFEXITED(status) || end == std::string::npos)
         return withoutReport(program, "the run ended without a report");
+    const std::size_t casesEnd = text.find('\n', end + 1);
     Graded g;
+    if (casesEnd == std::string::npos ||
+        !CaseVerdicts::decode(std::string_view(text).substr(end + 1, casesEnd - end - 1),
+                              g.verdicts))
+        return withoutReport(program, "the run ended without a report");
+    g.hasVerdicts = true;
     g.line = text.substr(0, end);
-    g.suite = text.substr(end + 1);
+    g.suite = text.substr(casesEnd + 1);
     g.exitCode = WEXITSTATUS(status);
     return g;
 }
@@ -114,7 +131,8 @@ std::vector<std::string> readProgramList(int fd) {
 // Runs this executable again as a worker for one program, the script (SCRIPTFD, a file) on its
 // standard input: opened afresh for each worker, so each reads it from the start, line by line.
 Graded gradeInProcess(const std::string& script, int scriptFd, const std::string& program,
-                      const std::string& junit, int programs, Language language) {
+                      const std::vector<std::pair<std::string, std::string>>& outputs, int programs,
+                      Language language) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return cannotStart(program, errno);
     posix_spawn_file_actions_t actions;
@@ -136,8 +154,9 @@ Graded gradeInProcess(const std::string& script, int scriptFd, const std::string
     // The language stands before the command word, as on the grader's own command line.
     std::vector<std::string> words = {"/proc/self/exe", "--lang", languageCode(language),
                                       "__grade-one"};
-    // The worker learns of the report only so that no `load` or `ladder` line lands on it.
-    if (!junit.empty()) words.insert(words.end(), {"--junit", junit});
+    // The worker learns of the reports only so that no `load` or `ladder` line lands on them.
+    for (const auto& [option, path] : outputs)
+        words.insert(words.end(), {option, path});
     if (programs >= 0) words.insert(words.end(), {"--programs", std::to_string(programsFd)});
     // A program or script whose name begins with a dash stays an operand.
     words.insert(words.end(), {"--", script, program});
@@ -255,7 +274,8 @@ std::string loadErrorLine(const std::string& message) {
 
 int gradeCommand(const std::vector<std::string>& args, Language language) {
     CommandLine line;
-    if (!parseCommandLine(args, {"--junit", "-j"}, line) || line.operands.size() < 2) {
+    if (!parseCommandLine(args, {"--junit", "--csv", "--html", "-j"}, line) ||
+        line.operands.size() < 2) {
         std::fputs(gradeUsage, stderr);
         return BadUsage;
     }
@@ -271,16 +291,55 @@ int gradeCommand(const std::vector<std::string>& args, Language language) {
     }
     if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
     const std::string junit = line.value("--junit") ? *line.value("--junit") : std::string();
+    const std::string csv = line.value("--csv") ? *line.value("--csv") : std::string();
+    const std::string html = line.value("--html") ? *line.value("--html") : std::string();
+    // A folder of pages has no place on standard output.
+    if (html == "-") {
+        std::fputs("zoksim-cli: --html takes a folder, not -\n", stderr);
+        return BadUsage;
+    }
+    const std::vector<std::string> programs(positional.begin() + 1, positional.end());
+    // The report folder's files, each an output of its own: the index and a page per program.
+    std::vector<std::string> pages;
+    const std::filesystem::path folder(html);
+    if (!html.empty())
+        for (std::size_t i = 0; i < programs.size(); ++i)
+            pages.push_back(
+                (folder / reportPageName(i + 1, programs.size(), programs[i])).string());
 
-    // The report may land on no program and not on the script: refused before anything runs.
+    // The reports may land on no program, not on the script and not on each other: refused
+    // before anything runs.
     FileClashes files;
     for (const std::string& input : positional)
         files.addInput(input);
-    if (!junit.empty())
-        if (const std::string refusal = files.addOutput("--junit", junit); !refusal.empty()) {
+    std::vector<std::pair<std::string, std::string>> outputs;
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const auto& [name, path] : line.options) {
+        if (name == "-j") continue;
+        if (name != "--html") {
+            written.emplace_back(name, path);
+            outputs.emplace_back(name, path);
+            continue;
+        }
+        written.emplace_back(name, (folder / "index.html").string());
+        outputs.emplace_back("--html-index", (folder / "index.html").string());
+        for (const std::string& page : pages)
+            written.emplace_back(name, page);
+    }
+    for (const auto& [name, path] : written)
+        if (const std::string refusal = files.addOutput(name, path); !refusal.empty()) {
             std::fprintf(stderr, "zoksim-cli: %s\n", refusal.c_str());
             return BadUsage;
         }
+    if (!html.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            std::fprintf(stderr, "zoksim-cli: cannot write '%s': %s\n", html.c_str(),
+                         ec.message().c_str());
+            return BadUsage;
+        }
+    }
 
     const std::string& script = positional[0];
     int error = 0;
@@ -290,7 +349,12 @@ int gradeCommand(const std::vector<std::string>& args, Language language) {
                      std::strerror(error != 0 ? error : EIO));
         return BadUsage;
     }
-    const std::vector<std::string> programs(positional.begin() + 1, positional.end());
+    // The gradebook's columns: the cases the script's text names, whatever each program does.
+    std::vector<ScriptCase> cases;
+    if (!csv.empty()) {
+        std::ifstream text("/proc/self/fd/" + std::to_string(scriptFd), std::ios::binary);
+        cases = scriptCases(text, firstCaseName(script));
+    }
 
     // A worker that dies early must not take this process with it.
     std::signal(SIGPIPE, SIG_IGN);
@@ -310,7 +374,9 @@ int gradeCommand(const std::vector<std::string>& args, Language language) {
                 if (next == programs.size()) return;
                 index = next++;
             }
-            Graded g = gradeInProcess(script, scriptFd, programs[index], junit, list, language);
+            auto mine = outputs;
+            if (!html.empty()) mine.emplace_back("--html", pages[index]);
+            Graded g = gradeInProcess(script, scriptFd, programs[index], mine, list, language);
             std::lock_guard<std::mutex> guard(lock);
             results[index] = std::move(g);
             done[index] = true;
@@ -325,6 +391,8 @@ int gradeCommand(const std::vector<std::string>& args, Language language) {
     int passed = 0;
     bool scriptBad = false;
     std::string suites;
+    std::vector<GradebookRow> rows;
+    std::vector<IndexEntry> index;
     for (std::size_t i = 0; i < programs.size(); ++i) {
         std::unique_lock<std::mutex> guard(lock);
         finished.wait(guard, [&] { return done[i]; });
@@ -335,6 +403,23 @@ int gradeCommand(const std::vector<std::string>& args, Language language) {
         if (g.passed()) ++passed;
         if (g.exitCode == BadUsage) scriptBad = true;
         suites += g.suite;
+        if (!html.empty()) {
+            index.push_back({programs[i], std::filesystem::path(pages[i]).filename().string(),
+                             g.status(), g.line});
+            // A process that gave no report wrote no page: the grader tells what it knows.
+            if (!g.hasVerdicts) {
+                ScenarioResult none;
+                none.tests = 1;
+                none.failed = 1;
+                const std::string problem = writeOutputFile(
+                    pages[i], htmlRunPage({programs[i], script, g.status(), g.line}, none));
+                if (!problem.empty()) std::fputs((problem + "\n").c_str(), stderr);
+                if (!problem.empty()) scriptBad = true;
+            }
+        }
+        if (!csv.empty())
+            rows.push_back(gradebookRow(programs[i], g.status(),
+                                        g.hasVerdicts ? &g.verdicts : nullptr, cases));
     }
     for (std::thread& t : workers)
         t.join();
@@ -345,19 +430,24 @@ int gradeCommand(const std::vector<std::string>& args, Language language) {
     flushOutput(stdout);
 
     int code = scriptBad ? BadUsage : failed == 0 ? Success : LoadFailed;
-    if (!junit.empty()) {
-        const std::string problem = writeOutputFile(junit, junitDocument(suites));
-        if (!problem.empty()) {
-            std::fputs((problem + "\n").c_str(), stderr);
-            code = BadUsage;
-        }
-    }
+    const auto report = [&](const std::string& problem) {
+        if (problem.empty()) return;
+        std::fputs((problem + "\n").c_str(), stderr);
+        code = BadUsage;
+    };
+    if (!junit.empty()) report(writeOutputFile(junit, junitDocument(suites)));
+    if (!csv.empty()) report(writeOutputFile(csv, gradebookCsv(cases, rows)));
+    if (!html.empty())
+        report(writeOutputFile((folder / "index.html").string(),
+                               htmlIndexPage(script, index, passed, failed)));
     return code;
 }
 
 int gradeWorkerCommand(const std::vector<std::string>& args, Language language) {
     CommandLine words;
-    if (!parseCommandLine(args, {"--junit", "--programs"}, words) || words.operands.size() != 2)
+    if (!parseCommandLine(args, {"--junit", "--csv", "--html", "--html-index", "--programs"},
+                          words) ||
+        words.operands.size() != 2)
         return BadUsage;
     const std::string& script = words.operands[0];
     const std::string& program = words.operands[1];
@@ -368,7 +458,8 @@ int gradeWorkerCommand(const std::vector<std::string>& args, Language language) 
     FileClashes files;
     files.addInput(program);
     if (script != "-") files.addInput(script);
-    if (const std::string* junit = words.value("--junit")) files.addOutput("--junit", *junit);
+    for (const char* output : {"--junit", "--csv", "--html", "--html-index"})
+        if (const std::string* path = words.value(output)) files.addOutput(output, *path);
     if (const std::string* list = words.value("--programs")) {
         const int fd = std::atoi(list->c_str());
         files.addInputsLater([fd] { return readProgramList(fd); });
@@ -385,8 +476,16 @@ int gradeWorkerCommand(const std::vector<std::string>& args, Language language) 
     s.err = sink;
     s.files = &files;
     s.language = language;
+    if (const std::string* page = words.value("--html")) s.htmlPath = *page;
     const ScenarioResult r = runScenario(s);
     std::fclose(sink);
+    // A page that cannot be written is the grader's failure to write its output.
+    int code = r.exitCode;
+    if (!s.htmlPath.empty())
+        if (const std::string problem = writeHtmlReport(s.htmlPath, s, r); !problem.empty()) {
+            std::fputs((problem + "\n").c_str(), stderr);
+            code = BadUsage;
+        }
 
     std::string line;
     if (!r.loadError.empty())
@@ -397,12 +496,24 @@ int gradeWorkerCommand(const std::vector<std::string>& args, Language language) 
         line = loadErrorLine(r.stopMessage);
     else if (r.exitCode == BadUsage)
         line = "script error: " + oneLine(r.stopMessage);
-    else if (r.failed == 0)
-        line = "passed (" + std::to_string(r.tests) + " tests)";
-    else
-        line = "failed (" + std::to_string(r.failed) + " of " + std::to_string(r.tests) + " tests)";
-    const std::string report = line + "\n" + r.junitSuite;
-    return writeAll(verdictFd, report) == 0 ? r.exitCode : RunFailed;
+    else {
+        const std::string points = r.hasPoints ? ", " + std::to_string(r.points) + " of " +
+                                                     std::to_string(r.maxPoints) + " points"
+                                               : std::string();
+        if (r.failed == 0)
+            line = "passed (" + std::to_string(r.tests) + " tests" + points + ")";
+        else
+            line = "failed (" + std::to_string(r.failed) + " of " + std::to_string(r.tests) +
+                   " tests" + points + ")";
+    }
+    CaseVerdicts verdicts;
+    verdicts.firstCaseReported = r.firstCaseReported;
+    for (const TestCase& c : r.cases) {
+        verdicts.passed.push_back(!c.failed());
+        verdicts.points.push_back(c.points);
+    }
+    const std::string report = line + "\n" + verdicts.encode() + "\n" + r.junitSuite;
+    return writeAll(verdictFd, report) == 0 ? code : RunFailed;
 }
 
 } // namespace zok::cli

@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "cli/FaultOptions.h"
 #include "cli/FileClashes.h"
+#include "cli/HtmlReport.h"
 #include "cli/OutputFile.h"
 #include "cli/RunScenario.h"
 #include "cli/Script.h"
@@ -28,7 +29,7 @@ const char* const defaultScript = "pass 1000 step 1\n"
 
 const char* const runUsage =
     "usage: zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n"
-    "                      [--faults FILE [--exercise N]]\n";
+    "                      [--faults FILE [--exercise N]] [--html FILE]\n";
 
 } // namespace
 
@@ -63,17 +64,22 @@ ScenarioResult runScenario(const Scenario& s) {
         result.junitSuite = junitLoadError(suite, s.program, s.program + ": " + message);
         Trace none;
         none.spoolFor(s.csvPath, s.vcdPath);
+        if (!s.htmlPath.empty() || s.keepChanges)
+            none.spoolChangesFor(s.htmlPath.empty() ? "-" : s.htmlPath);
         result.trace = none.finish();
         return result;
     }
     ScriptRunner runner(sim, panel, scriptFolder(s.script.empty() ? "-" : s.script), s.out, s.err);
     runner.trace().spoolFor(s.csvPath, s.vcdPath);
+    if (!s.htmlPath.empty() || s.keepChanges)
+        runner.trace().spoolChangesFor(s.htmlPath.empty() ? "-" : s.htmlPath);
     runner.nameFirstCase(firstCaseName(s.script));
     runner.setProgram(s.program);
     runner.setFileClashes(s.files);
     runner.setLanguage(s.language);
     result.exitCode = runner.run(*s.input, s.input != &std::cin);
     const TestReport& report = runner.report();
+    if (report.hasPoints()) std::fputs((report.pointsLine() + "\n").c_str(), s.out);
     if (report.hasTestLines()) {
         std::fputs((report.summary() + "\n").c_str(), s.out);
         flushOutput(s.out);
@@ -82,14 +88,31 @@ ScenarioResult runScenario(const Scenario& s) {
     result.hasTestLines = report.hasTestLines();
     result.tests = static_cast<int>(report.reported().size());
     result.failed = report.failedCount();
+    result.hasPoints = report.hasPoints();
+    result.points = report.earnedPoints();
+    result.maxPoints = report.maxPoints();
+    for (const TestCase* c : report.reported())
+        result.cases.push_back(*c);
+    result.firstCaseReported = report.firstCaseReported();
+    result.endMs = sim.clock().currentTicks();
     result.junitSuite = junitSuite(suite, s.program, report);
     result.trace = runner.trace().finish();
     return result;
 }
 
+std::string writeHtmlReport(const std::string& path, const Scenario& s, const ScenarioResult& r) {
+    ReportHeading heading;
+    heading.program = s.program;
+    heading.script = s.script.empty() ? "default" : s.script == "-" ? "stdin" : s.script;
+    heading.status = runStatus(r);
+    heading.message = !r.loadError.empty() ? s.program + ": " + r.loadError : r.stopMessage;
+    return writeOutputFile(path, htmlRunPage(heading, r));
+}
+
 int runCommand(const std::vector<std::string>& args, Language language) {
     CommandLine line;
-    if (!parseCommandLine(args, {"--junit", "--vcd", "--csv", "--faults", "--exercise"}, line) ||
+    if (!parseCommandLine(args, {"--junit", "--vcd", "--csv", "--html", "--faults", "--exercise"},
+                          line) ||
         line.operands.empty() || line.operands.size() > 2) {
         std::fputs(runUsage, stderr);
         return BadUsage;
@@ -99,7 +122,8 @@ int runCommand(const std::vector<std::string>& args, Language language) {
         const std::string* value = line.value(name);
         return value ? *value : std::string();
     };
-    const std::string junit = option("--junit"), vcd = option("--vcd"), csv = option("--csv");
+    const std::string junit = option("--junit"), vcd = option("--vcd"), csv = option("--csv"),
+                      html = option("--html");
     const std::string faults = option("--faults"), exercise = option("--exercise");
 
     // No output may land on an input: found before anything runs, nothing is written.
@@ -130,6 +154,7 @@ int runCommand(const std::vector<std::string>& args, Language language) {
     s.csvPath = csv;
     s.vcdPath = vcd;
     s.language = language;
+    s.htmlPath = html;
 
     // The script is read before anything runs, so that a wrong name costs nothing.
     std::ifstream file;
@@ -165,6 +190,7 @@ int runCommand(const std::vector<std::string>& args, Language language) {
     if (!junit.empty()) report(writeOutputFile(junit, junitDocument(result.junitSuite)));
     if (!vcd.empty()) report(result.trace.writeVcd(vcd));
     if (!csv.empty()) report(result.trace.writeCsv(csv));
+    if (!html.empty()) report(writeHtmlReport(html, s, result));
     return code;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <istream>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "sim/FaultTable.h"
 
+#include "cli/TestReport.h"
 #include "cli/Trace.h"
 #include "core/Language.h"
 
@@ -28,6 +30,8 @@ struct Scenario {
     std::string vcdPath;
     std::vector<Fault> faults;            // set before the program loads
     Language language = Language::German; // of the system's messages and words
+    std::string htmlPath;                 // a report page with the trace's diagrams
+    bool keepChanges = false;             // the trace's changes for diagrams, without a page
 };
 
 struct ScenarioResult {
@@ -37,11 +41,20 @@ struct ScenarioResult {
     bool hasTestLines = false;
     int tests = 0;
     int failed = 0;
-    std::string junitSuite; // the run's <testsuite>
+    bool hasPoints = false;
+    int points = 0;                 // X: of the passed cases
+    int maxPoints = 0;              // Y: of every reported case
+    std::vector<TestCase> cases;    // the reported ones, in the script's order
+    bool firstCaseReported = false; // cases begins with the one before the first `test` line
+    std::uint32_t endMs = 0;        // the clock at the end
+    std::string junitSuite;         // the run's <testsuite>
     TraceOutput trace;
 };
 
 ScenarioResult runScenario(const Scenario& s);
+
+// The report page of a finished run at PATH, whole or not at all; "" or the line for stderr.
+std::string writeHtmlReport(const std::string& path, const Scenario& s, const ScenarioResult& r);
 
 // The case of the checks before the first `test` line: the script's file name.
 std::string firstCaseName(const std::string& script);

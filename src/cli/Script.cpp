@@ -12,6 +12,7 @@
 #include "cli/FileClashes.h"
 #include "cli/OutputFile.h"
 #include "cli/ScriptItem.h"
+#include "cli/ScriptLines.h"
 #include "cli/ScriptSource.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
@@ -156,6 +157,32 @@ std::string caseName(const std::string& span) {
 
 } // namespace
 
+std::vector<ScriptCase> scriptCases(std::istream& in, const std::string& firstCase) {
+    std::vector<ScriptCase> cases;
+    ScriptLines lines(in);
+    std::string line;
+    bool firstChecks = false;
+    bool testLines = false;
+    while (lines.next(line)) {
+        std::string span;
+        const std::vector<std::string> words = splitWords(line, &span);
+        if (words.empty()) continue;
+        if (words[0] == "test" && words.size() > 1) {
+            testLines = true;
+            cases.push_back({caseName(span), 1, false});
+        } else if (!testLines && (words[0] == "expect" || words[0] == "wait")) {
+            firstChecks = true;
+        } else if (testLines && words[0] == "points" && words.size() == 2) {
+            try {
+                cases.back().points = static_cast<int>(number(words[1], 0, 1000, "P"));
+            } catch (const ScriptError&) {
+            }
+        }
+    }
+    if (firstChecks) cases.insert(cases.begin(), {firstCase, 1, true});
+    return cases;
+}
+
 int ScriptRunner::run(std::istream& in, bool lookAhead) {
     // Up to the first line that cannot be read; that one is reported where the run reaches it.
     ScriptSource reader(in, lookAhead);
@@ -170,10 +197,10 @@ int ScriptRunner::run(std::istream& in, bool lookAhead) {
         sim_.cpu().powerFlow.watch();
     }
     const bool interactive = !reader.lookedAhead();
-    int number = 0;
+    int lineNumber = 0;
     bool stopped = false;
     while (!stopped && reader.next(line)) {
-        stopped = !runLine(++number, line);
+        stopped = !runLine(++lineNumber, line);
         // Whoever feeds standard input line by line waits for each line's answer.
         if (interactive) flushOutput(out_);
     }
@@ -182,6 +209,14 @@ int ScriptRunner::run(std::istream& in, bool lookAhead) {
         std::string span;
         const Words words = splitWords(line, &span);
         if (!words.empty() && words[0] == "test" && words.size() > 1) report_.skip(caseName(span));
+        // A skipped case still counts what it is worth; a line that would have been refused
+        // leaves it at 1.
+        if (words.size() == 2 && words[0] == "points") {
+            try {
+                report_.setSkippedPoints(static_cast<int>(number(words[1], 0, 1000, "P")));
+            } catch (const ScriptError&) {
+            }
+        }
     }
     flushOutput(out_);
     if (!stopped && !reader.error().empty()) {
@@ -253,6 +288,7 @@ void ScriptRunner::dispatch(const Words& words) {
         {"expect", &ScriptRunner::expect, "expect ITEM VALUE"},
         {"view", &ScriptRunner::view, "view cpu|asi"},
         {"test", &ScriptRunner::test, "test NAME..."},
+        {"points", &ScriptRunner::points, "points P"},
         {"wait", &ScriptRunner::wait, "wait ITEM OP VALUE within MS [step S]"},
         {"trace", &ScriptRunner::addTrace, "trace ITEM..."},
         {"force", &ScriptRunner::force, "force ITEM VALUE"},
@@ -317,6 +353,7 @@ void ScriptRunner::pass(const Words& w) {
 void ScriptRunner::step(long long ms) {
     if (ms != 0) sim_.clock().manualClock += static_cast<std::int32_t>(ms);
     engine([&] { sim_.singleStep(); });
+    report_.reached(sim_.clock().currentTicks());
     if (trace_.active()) trace_.record(sim_.clock().currentTicks());
 }
 
@@ -443,7 +480,15 @@ void ScriptRunner::expect(const Words& w) {
 
 void ScriptRunner::test(const Words& w) {
     if (w.size() < 2) throw BadShape{};
-    report_.begin(caseName(lineText_));
+    report_.begin(caseName(lineText_), sim_.clock().currentTicks());
+}
+
+void ScriptRunner::points(const Words& w) {
+    shape(w, 2);
+    const int p = static_cast<int>(number(w[1], 0, 1000, "P"));
+    if (!report_.hasTestLines())
+        throw ScriptError{"points belongs to a case: put it after a test line"};
+    if (!report_.setPoints(p)) throw ScriptError{"this case has its points already"};
 }
 
 void ScriptRunner::wait(const Words& w) {
@@ -487,7 +532,7 @@ void ScriptRunner::addTrace(const Words& w) {
 
 void ScriptRunner::failed(const std::string& line) {
     lineOut(line + "\n");
-    report_.fail(line);
+    report_.fail(line, sim_.clock().currentTicks());
     exitCode_ = std::max(exitCode_, expectationFailed);
 }
 

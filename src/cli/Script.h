@@ -76,6 +76,7 @@ private:
     void expect(const Words& w);
     void view(const Words& w);
     void test(const Words& w);
+    void points(const Words& w);
     void wait(const Words& w);
     void addTrace(const Words& w);
     void force(const Words& w);
@@ -110,6 +111,18 @@ private:
     int laddersDue_ = 0;
     Language language_ = Language::German;
 };
+
+// A case as the script's text names it, for a gradebook's columns.
+struct ScriptCase {
+    std::string name;
+    int points = 1;
+    bool first = false; // the case of the checks before the first `test` line
+};
+// The cases a run that reached every line would report: the first one (named FIRSTCASE) when an
+// `expect` or `wait` comes before the first `test` line, then one per `test` line, each with
+// the points its `points` line gives (1 without one, or with one that would be refused).
+// Reads up to the end or to the first line that cannot be a script line.
+std::vector<ScriptCase> scriptCases(std::istream& in, const std::string& firstCase);
 
 // Where a script's relative `load` paths start: the script's folder, or "" for standard input.
 std::string scriptFolder(const std::string& scriptPath);

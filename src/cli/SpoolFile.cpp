@@ -30,8 +30,7 @@ int openUnnamed(const std::string& target) {
 
 } // namespace
 
-SpoolFile::SpoolFile(const std::string& target) : fd_(openUnnamed(target)) {
-    if (fd_ < 0) error_ = errno != 0 ? errno : EIO;
+SpoolFile::SpoolFile(const std::string& target) : target_(target) {
     buffer_.reserve(bufferSize + 4096);
 }
 
@@ -40,11 +39,18 @@ SpoolFile::~SpoolFile() {
 }
 
 void SpoolFile::flush() {
+    // The file is made only when the buffer overflows: most traces never need one.
+    if (fd_ < 0 && error_ == 0) {
+        errno = 0;
+        fd_ = openUnnamed(target_);
+        if (fd_ < 0) error_ = errno != 0 ? errno : EIO;
+    }
     if (error_ == 0) error_ = writeAll(fd_, buffer_);
     buffer_.clear();
 }
 
 int SpoolFile::readBack(const std::function<int(std::string_view)>& put) {
+    if (fd_ < 0 && error_ == 0) return buffer_.empty() ? 0 : put(buffer_);
     flush();
     if (error_ != 0) return error_;
     std::string piece(bufferSize, '\0');

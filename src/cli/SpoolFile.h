@@ -10,7 +10,7 @@ namespace zok::cli {
 // rows, a picture's texts), so that memory does not grow with it; at the end it is read back
 // behind a header that only the end knows. It lies beside the output when the folder allows
 // (a temporary folder may be memory), else in the temporary folder, and vanishes with the
-// process however that ends.
+// process however that ends. What fits its buffer never leaves memory.
 class SpoolFile {
 public:
     explicit SpoolFile(const std::string& target);
@@ -37,6 +37,7 @@ private:
     static constexpr std::size_t bufferSize = std::size_t{1} << 16;
     void flush();
 
+    std::string target_;
     int fd_ = -1;
     int error_ = 0;
     std::string buffer_;

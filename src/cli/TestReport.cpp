@@ -10,13 +10,18 @@ TestReport::TestReport(std::string firstCase) {
     cases_.emplace_back().name = std::move(firstCase);
 }
 
-void TestReport::begin(std::string name) {
+void TestReport::begin(std::string name, std::uint32_t timeMs) {
     testLines_ = true;
-    cases_.emplace_back().name = std::move(name);
+    cases_.back().endMs = timeMs;
+    TestCase& c = cases_.emplace_back();
+    c.name = std::move(name);
+    c.startMs = c.endMs = timeMs;
 }
 
-void TestReport::fail(std::string line) {
+void TestReport::fail(std::string line, std::uint32_t timeMs) {
     cases_.back().failures.push_back(std::move(line));
+    cases_.back().failureTimes.push_back(timeMs);
+    cases_.back().endMs = timeMs;
 }
 
 void TestReport::error(const std::string& text) {
@@ -38,6 +43,41 @@ void TestReport::skip(std::string name) {
     TestCase& c = cases_.emplace_back();
     c.name = std::move(name);
     c.skipped = true;
+}
+
+bool TestReport::setPoints(int points) {
+    TestCase& c = cases_.back();
+    if (!testLines_ || c.pointsGiven) return false;
+    c.points = points;
+    c.pointsGiven = true;
+    pointsLines_ = true;
+    return true;
+}
+
+void TestReport::setSkippedPoints(int points) {
+    TestCase& c = cases_.back();
+    if (!c.skipped || c.pointsGiven) return;
+    c.points = points;
+    c.pointsGiven = true;
+    pointsLines_ = true;
+}
+
+int TestReport::earnedPoints() const {
+    int sum = 0;
+    for (const TestCase* c : reported())
+        if (!c->failed()) sum += c->points;
+    return sum;
+}
+
+int TestReport::maxPoints() const {
+    int sum = 0;
+    for (const TestCase* c : reported())
+        sum += c->points;
+    return sum;
+}
+
+std::string TestReport::pointsLine() const {
+    return std::to_string(earnedPoints()) + " of " + std::to_string(maxPoints()) + " points";
 }
 
 std::vector<const TestCase*> TestReport::reported() const {
@@ -86,7 +126,9 @@ std::string junitSuite(const std::string& suite, const std::string& className,
     int skipped = 0;
     std::string body;
     for (const TestCase* c : cases) {
-        body += "    <testcase" + attribute("classname", className) + attribute("name", c->name);
+        body += "    <testcase" + attribute("classname", className) + attribute("name", c->name) +
+                ">\n      <properties><property name=\"points\"" + attribute("value", c->points) +
+                "/></properties>";
         if (c->errored) {
             ++errors;
             // The failures before the error belong to the story of the case.
@@ -94,20 +136,20 @@ std::string junitSuite(const std::string& suite, const std::string& className,
             for (const std::string& f : c->failures)
                 text += f + "\n";
             text += c->error;
-            body += ">\n      <error" + attribute("message", firstLine(c->error)) + ">" +
+            body += "\n      <error" + attribute("message", firstLine(c->error)) + ">" +
                     xmlText(text, false) + "</error>\n    </testcase>\n";
         } else if (c->skipped) {
             ++skipped;
-            body += ">\n      <skipped/>\n    </testcase>\n";
+            body += "\n      <skipped/>\n    </testcase>\n";
         } else if (!c->failures.empty()) {
             ++failures;
             std::string text;
             for (const std::string& f : c->failures)
                 text += (text.empty() ? "" : "\n") + f;
-            body += ">\n      <failure" + attribute("message", c->failures.front()) + ">" +
+            body += "\n      <failure" + attribute("message", c->failures.front()) + ">" +
                     xmlText(text, false) + "</failure>\n    </testcase>\n";
         } else {
-            body += "/>\n";
+            body += "\n    </testcase>\n";
         }
     }
     return "  <testsuite" + attribute("name", suite) +

@@ -1,6 +1,7 @@
 #include "cli/Trace.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/OutputFile.h"
 
@@ -62,11 +63,15 @@ void Trace::spoolFor(const std::string& csvPath, const std::string& vcdPath) {
     if (!vcdPath.empty()) out_.vcd_ = std::make_unique<SpoolFile>(vcdPath);
 }
 
+void Trace::spoolChangesFor(const std::string& diagramPath) {
+    out_.changes_ = std::make_unique<SpoolFile>(diagramPath);
+}
+
 void Trace::add(std::unique_ptr<ScriptItem> item) {
     for (const Column& c : columns_)
         if (c.item->text() == item->text()) return;
     const TraceFormat format = item->traceFormat();
-    columns_.push_back(Column{std::move(item), format, identifier(columns_.size()), {}});
+    columns_.push_back(Column{std::move(item), format, identifier(columns_.size()), {}, {}, {}});
 }
 
 void Trace::record(std::uint32_t timeMs) {
@@ -82,6 +87,29 @@ void Trace::record(std::uint32_t timeMs) {
         }
         line_ += '\n';
         out_.csv_->write(line_);
+    }
+    if (out_.changes_) {
+        for (std::size_t i = 0; i < row_.size(); ++i) {
+            Column& c = columns_[i];
+            // Most passes change nothing: compared as read, formatted only when it moved.
+            const ItemSample& v = row_[i];
+            if (c.changed && c.last.integer == v.integer && c.last.done == v.done &&
+                (c.last.real == v.real || (c.last.real != c.last.real && v.real != v.real)))
+                continue;
+            c.last = v;
+            std::string text = c.item->format(v);
+            if (c.changed == text) continue;
+            const double value = c.format.kind == TraceFormat::Real
+                                     ? row_[i].real
+                                     : static_cast<double>(row_[i].integer);
+            char number[64];
+            std::snprintf(number, sizeof number, " %u %.17g ", timeMs, value);
+            out_.changes_->write(std::to_string(i));
+            out_.changes_->write(number);
+            out_.changes_->write(text);
+            out_.changes_->write('\n');
+            c.changed = std::move(text);
+        }
     }
     if (out_.vcd_) {
         // Records of one time collapse to the last; a clock set back joins the latest time,
@@ -133,6 +161,37 @@ TraceOutput Trace::finish() {
         out_.formats_.push_back(c.format);
     }
     return std::move(out_);
+}
+
+int TraceOutput::readChanges(
+    const std::function<void(std::size_t, std::uint32_t, double, std::string_view)>& put) const {
+    if (!changes_) return 0;
+    std::string line;
+    const auto one = [&] {
+        // ITEM TIME VALUE TEXT; the text is the rest of the line.
+        char* end = nullptr;
+        const unsigned long item = std::strtoul(line.c_str(), &end, 10);
+        const unsigned long time = std::strtoul(end, &end, 10);
+        const double value = std::strtod(end, &end);
+        const std::string_view text =
+            *end == ' ' ? std::string_view(end + 1) : std::string_view(end);
+        if (item < names_.size()) put(item, static_cast<std::uint32_t>(time), value, text);
+    };
+    const int error = changes_->readBack([&](std::string_view piece) {
+        for (std::size_t from = 0; from < piece.size();) {
+            const std::size_t end = piece.find('\n', from);
+            if (end == std::string_view::npos) {
+                line.append(piece.substr(from));
+                break;
+            }
+            line.append(piece.substr(from, end - from));
+            one();
+            line.clear();
+            from = end + 1;
+        }
+        return 0;
+    });
+    return error;
 }
 
 std::string TraceOutput::writeCsv(const std::string& path) const {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/ScriptItem.h"
@@ -18,12 +20,23 @@ public:
     std::string writeCsv(const std::string& path) const;
     std::string writeVcd(const std::string& path) const;
 
+    // The traced items in the order traced, and whether each is a bit.
+    const std::vector<std::string>& names() const noexcept { return names_; }
+    bool isBit(std::size_t item) const {
+        return formats_[item].kind == TraceFormat::Wire && formats_[item].size == 1;
+    }
+    // Hands every change of an item's value (as the first record of each item) to PUT, in
+    // the order recorded; only when the trace was spooled for a diagram. Returns 0 or an errno.
+    int readChanges(const std::function<void(std::size_t item, std::uint32_t timeMs, double value,
+                                             std::string_view text)>& put) const;
+
 private:
     friend class Trace;
     std::vector<std::string> names_;
     std::vector<TraceFormat> formats_;
     std::unique_ptr<SpoolFile> csv_;
     std::unique_ptr<SpoolFile> vcd_;
+    std::unique_ptr<SpoolFile> changes_; // "ITEM TIME VALUE TEXT" per change, for a diagram
     std::string dumpvars_; // the first time's line and values, before the x of later columns
     std::size_t firstColumns_ = 0;
 };
@@ -35,6 +48,8 @@ class Trace {
 public:
     // The outputs to be written from this trace (empty: not wanted); before the first record.
     void spoolFor(const std::string& csvPath, const std::string& vcdPath);
+    // The changes of the values are kept too, for a diagram written to DIAGRAMPATH.
+    void spoolChangesFor(const std::string& diagramPath);
 
     // Adds the item unless one of the same text is traced already.
     void add(std::unique_ptr<ScriptItem> item);
@@ -54,6 +69,8 @@ private:
         TraceFormat format;
         std::string id;                     // the dump's identifier
         std::optional<std::string> written; // what the dump last holds for it
+        std::optional<std::string> changed; // the value the changes last hold for it
+        ItemSample last;                    // and as it was read
     };
     // Writes the pending time's values into the dump.
     void dumpPending();

@@ -115,6 +115,7 @@ static int dispatch(int argc, char** argv) {
     if (command == "xref") return xrefCommand(args, language);
     if (command == "lsp") return lspCommand(args, language);
     if (command == "__grade-one") return gradeWorkerCommand(args, language);
+    if (command == "__tests") return testsWorkerCommand(args, language);
     return unknownCommand(command);
 }
 

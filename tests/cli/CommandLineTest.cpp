@@ -28,7 +28,8 @@ TEST(CommandLine, HelpOnlyRightAfterTheCommandAndDashesAfterDoubleDash) {
     dir.write("s.zok", "test a\npass\nexpect A0.0 0\n");
     const char* summary = "zoksim-cli COMMAND --help";
     const char* runPage = "SCRIPT COMMANDS";
-    const char* gradePage = "zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]";
+    const char* gradePage =
+        "zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [--csv FILE] [--html DIR]";
     const std::vector<LineCase> cases = {
         // the summary and the pages
         {"--help", 0, summary, ""},

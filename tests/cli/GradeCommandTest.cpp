@@ -198,13 +198,15 @@ TEST_F(Grade, TheVerdictOfRunWhateverTheScriptPrints) {
         EXPECT_EQ(doc->children.size(), 1u);
     }
 
-    // The worker itself: the verdict on descriptor 3, the script's printing on standard output.
+    // The worker itself: the verdict on descriptor 3 (its line, its cases for the gradebook,
+    // its suite), the script's printing on standard output.
     const CliResult worker = zok::test::runCli("__grade-one prints.zok lamp.awl 3>verdict",
                                                dir_.path(), cases[2].script);
     EXPECT_EQ(worker.code, 1);
     EXPECT_EQ(worker.out, "");
     const std::string verdict = zok::test::readFile(dir_.path() / "verdict");
-    EXPECT_EQ(verdict.rfind("failed (1 of 2 tests)\n  <testsuite ", 0), 0u) << verdict;
+    EXPECT_EQ(verdict.rfind("failed (1 of 2 tests)\ncases tests f1 p1\n  <testsuite ", 0), 0u)
+        << verdict;
 }
 
 // Every program gets one line, whatever its name holds; a reason of the system stays with it.
@@ -256,7 +258,8 @@ TEST(CommandHelp, EachCommandHasItsOwn) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     const CliResult grade = zok::test::runCli("grade -h");
     EXPECT_EQ(grade.code, 0);
-    EXPECT_NE(grade.out.find("zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]"),
+    EXPECT_NE(grade.out.find(
+                  "zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [--csv FILE] [--html DIR]"),
               std::string::npos);
     EXPECT_EQ(grade.out.find("SCRIPT COMMANDS"), std::string::npos);
     EXPECT_NE(zok::test::runCli("--help").out.find("zoksim-cli COMMAND --help"), std::string::npos);

@@ -74,7 +74,9 @@ TEST_F(TestCases, CasesTheirFailuresAndTheSummary) {
     const auto cases = s.all("testcase");
     ASSERT_EQ(cases.size(), 4u);
     EXPECT_EQ(cases[1]->attribute("classname"), (scripts / "panel.awl").string());
-    EXPECT_TRUE(cases[1]->children.empty());
+    // A passed case holds its points alone.
+    ASSERT_EQ(cases[1]->children.size(), 1u);
+    EXPECT_EQ(cases[1]->children[0]->name, "properties");
     const auto failures = cases[2]->all("failure");
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0]->attribute("message"), "line 7: expected A0.0=0, got 1");

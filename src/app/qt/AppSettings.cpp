@@ -19,6 +19,7 @@ QSettings settings() {
 const QString recentKey = QStringLiteral("recentPrograms");
 const QString reloadKey = QStringLiteral("reloadOnSave");
 const QString viewsGroup = QStringLiteral("views");
+const QString testsKey = QStringLiteral("testScripts");
 
 } // namespace
 
@@ -52,6 +53,17 @@ void writeAppSettings(const MainWindow& logic) {
         s.setValue(QString::fromStdString(title),
                    QRect(place.x, place.y, place.width, place.height));
     s.endGroup();
+}
+
+std::string readTestScript(const std::string& program) {
+    return toLocalPath(settings().value(testsKey).toMap().value(fromLocalPath(program)).toString());
+}
+
+void writeTestScript(const std::string& program, const std::string& script) {
+    QSettings s = settings();
+    QVariantMap scripts = s.value(testsKey).toMap();
+    scripts.insert(fromLocalPath(program), fromLocalPath(script));
+    s.setValue(testsKey, scripts);
 }
 
 } // namespace zok

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace zok {
 
@@ -8,5 +9,9 @@ class MainWindow;
 // the user's settings.
 void readAppSettings(MainWindow& logic);
 void writeAppSettings(const MainWindow& logic);
+
+// The test script last chosen for a program ("" for none), kept with the program's path.
+std::string readTestScript(const std::string& program);
+void writeTestScript(const std::string& program, const std::string& script);
 
 } // namespace zok

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 
 #include "app/HelpPageLanguage.h"
 #include "app/SpriteSheet.h"
@@ -20,6 +21,7 @@
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtPanel.h"
 #include "app/qt/QtStatusBar.h"
+#include "app/qt/QtTestsWindow.h"
 #include "app/qt/QtText.h"
 #include "app/qt/QtVariableTableWindow.h"
 #include "views/InfoWnd.h"
@@ -106,6 +108,7 @@ QtMainWindow::~QtMainWindow() {
     delete help_.data();
     delete table_.data();
     delete faults_.data();
+    delete tests_.data();
 }
 
 void QtMainWindow::buildMenus() {
@@ -165,6 +168,43 @@ void QtMainWindow::addRecentMenu(QMenu* menu, const char* title) {
 
 void QtMainWindow::watchProgram(const std::string& path) {
     watch_.watch(fromLocalPath(path));
+    // A program loaded, or loaded again after it was saved: its tests run again, with the
+    // script last chosen for it when there is one.
+    if (tests_ == nullptr) return;
+    if (const std::string script = readTestScript(path); !script.empty()) tests_->setScript(script);
+    tests_->run(path);
+}
+
+void QtMainWindow::openTests(const std::string& program) {
+    // The script last chosen for the program, else the program's folder, where scripts sit.
+    std::string last = readTestScript(program);
+    if (last.empty() && !program.empty())
+        last = std::filesystem::path(program).parent_path().string();
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Prüfung öffnen"), fromLocalPath(last),
+                                     QStringLiteral("Prüfung (*.zok);;Alle Dateien (*)"));
+    if (path.isEmpty()) return;
+    const std::string script = toLocalPath(path);
+    if (!program.empty()) writeTestScript(program, script);
+    if (tests_ == nullptr) tests_ = new QtTestsWindow(testsWorker_, windowIcon());
+    tests_->setScript(script);
+    tests_->show();
+    tests_->raise();
+    tests_->run(program);
+}
+
+QtTestsWindow* QtMainWindow::testsWindow() const {
+    return tests_.data();
+}
+
+bool QtMainWindow::testsOpen() const {
+    return tests_ != nullptr && !tests_->script().empty();
+}
+
+void QtMainWindow::runTests(const std::string& program) {
+    if (tests_ == nullptr) return;
+    tests_->show();
+    tests_->run(program);
 }
 
 void QtMainWindow::storeSettings() {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/MainWindow.h"
@@ -17,6 +18,7 @@ class QtInfoWindow;
 class QtHelpWindow;
 class QtPanel;
 class QtStatusBar;
+class QtTestsWindow;
 class QtVariableTableWindow;
 class Simulation;
 
@@ -63,6 +65,13 @@ public:
     void showHelp(int command) override;
     void watchProgram(const std::string& path) override;
     void storeSettings() override;
+    void openTests(const std::string& program) override;
+    bool testsOpen() const override;
+    void runTests(const std::string& program) override;
+    // The window "Prüfung", or null before a script was opened.
+    QtTestsWindow* testsWindow() const;
+    // The executable that runs the tests (`__tests`): this program itself unless told.
+    void setTestsWorker(std::string worker) { testsWorker_ = std::move(worker); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +95,8 @@ private:
     QTimer statusTimer_;
     std::vector<QPointer<QtInfoWindow>> views_;
     QPointer<QtHelpWindow> help_;
+    QPointer<QtTestsWindow> tests_;
+    std::string testsWorker_ = "/proc/self/exe";
     ProgramWatch watch_;
     QPointer<QtVariableTableWindow> table_;
     QPointer<QtFaultWindow> faults_;

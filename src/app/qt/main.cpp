@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/FaultWindow.h"
 #include "app/qt/GermanDialogs.h"
 #include "app/qt/QtMainWindow.h"
 #include "app/qt/QtText.h"
+#include "cli/Commands.h"
 #include "sim/Simulation.h"
 
 namespace {
@@ -66,6 +69,9 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 } // namespace
 
 int main(int argc, char** argv) {
+    // The window "Prüfung" runs its tests in a process of this program: no window, no display.
+    if (argc > 1 && std::strcmp(argv[1], "__tests") == 0)
+        return zok::cli::testsWorkerCommand(std::vector<std::string>(argv + 2, argv + argc));
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(usage, stdout);
