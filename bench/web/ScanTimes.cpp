@@ -19,8 +19,6 @@
 #include "ProgramText.h"
 #include "core/CPU.h"
 #include "core/CPUException.h"
-#include "core/Ticks.h"
-#include "fieldbus/BusRandom.h"
 #include "text/ProgramLoader.h"
 
 namespace zok::bench {
@@ -57,9 +55,7 @@ double secondsOf(CPU& cpu, long scans) {
 
 // ns per instruction of each repetition, each long enough to be above the clock's grain.
 std::vector<double> measure(const Mix& mix, Engine engine, double minTime) {
-    resetClockSettings();
-    seedBusRandom(1);
-    CPU cpu;
+    CPU cpu; // with a clock of its own, from its start
     cpu.engine = engine;
     loadProgramText(cpu, mix.text(mix.instructions));
     cpu.reset();

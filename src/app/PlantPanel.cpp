@@ -1,11 +1,11 @@
 #include "app/PlantPanel.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 
 #include "app/SpriteSheet.h"
+#include "core/Portable.h"
 #include "plant/Target.h"
 
 namespace zok {
@@ -221,7 +221,7 @@ bool PlantPanel::track(bool report) {
         }
     }
     // By its bits: a NaN is then a value like any other.
-    if (const auto display = std::bit_cast<std::uint32_t>(t.displayValue);
+    if (const auto display = bitCast<std::uint32_t>(t.displayValue);
         display != shown_.display) {
         shown_.display = display;
         repaint(displayField);

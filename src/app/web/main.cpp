@@ -252,9 +252,10 @@ EMSCRIPTEN_KEEPALIVE void zok_table_close() {
 } // extern "C"
 
 int main() {
-    zok::seedBusRandom(
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     page = std::make_unique<zok::WebPage>();
+    // Seeded from the clock, as the desktop's bus is.
+    page->simulation.random().seed(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     // The page goes on after main: its frames and events call in.
     return 0;
 }
