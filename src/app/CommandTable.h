@@ -39,6 +39,8 @@ enum Command : int {
     cmdAbout = 153,
     cmdHelpTutorial = 154, // "Erste Schritte", the first page of the menu "Hilfe"
     cmdHelpEditors = 155,  // the page on using the language server from editors
+    cmdNewProgram = 160,   // the program window on a new program
+    cmdEditProgram = 161,  // the program window on the loaded program's file
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.

@@ -63,6 +63,7 @@ bool MainWindow::isEnabled(int id) const {
     case cmdVariableTable:
         return tableWindow == nullptr;
     case cmdReload:
+    case cmdEditProgram:
         return !programPath_.empty();
     case cmdRecentPrograms:
         return !recentPrograms.empty();
@@ -109,6 +110,12 @@ void MainWindow::execute(int id) {
         break;
     case cmdReload:
         reloadProgram();
+        break;
+    case cmdNewProgram:
+        shell_.openProgramEditor({});
+        break;
+    case cmdEditProgram:
+        shell_.openProgramEditor(programPath_);
         break;
     case cmdReloadOnSave:
         reloadOnSave = !reloadOnSave;
@@ -264,6 +271,11 @@ void MainWindow::reloadProgram() {
     if (std::exchange(reopenAsi_, false)) command(cmdBusView);
     if (std::exchange(reopenCpu_, false)) command(cmdCPUView);
     reopening_ = false;
+}
+
+void MainWindow::loadSavedProgram(const std::string& path) {
+    programPath_ = path;
+    reloadProgram();
 }
 
 void MainWindow::openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot) {

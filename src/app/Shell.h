@@ -53,6 +53,8 @@ public:
     // Shows the window "Variablentabelle", which owns the view from now on. Without a window
     // of its own the view goes at once.
     virtual void openVariableTable(std::unique_ptr<VariableTableView> view) { (void)view; }
+    // The program window on the file, or on a new program for an empty path.
+    virtual void openProgramEditor(const std::string& path) { (void)path; }
     // Sets a mark; the controls never change their marks themselves.
     virtual void setChecked(Control control, bool on) = 0;
     // Closes the main window, which ends the application.
