@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "app/RecoveryStore.h"
 #include "app/Shell.h"
 #include "app/qt/FrameGate.h"
 #include "app/qt/ProgramWatch.h"
@@ -15,6 +16,7 @@ namespace zok {
 class QtInfoWindow;
 class QtHelpWindow;
 class QtPanel;
+class QtProgramWindow;
 class QtStatusBar;
 class QtVariableTableWindow;
 class Simulation;
@@ -55,6 +57,11 @@ public:
     void showHelp(int command) override;
     void watchProgram(const std::string& path) override;
     void storeSettings() override;
+    void openProgramEditor(const std::string& path) override;
+    // The open program window, or null.
+    QtProgramWindow* programWindow() const;
+    // Recovery copies left by a program that ended without saving: the newest is offered.
+    void offerRecovery();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +87,8 @@ private:
     QPointer<QtHelpWindow> help_;
     ProgramWatch watch_;
     QPointer<QtVariableTableWindow> table_;
+    RecoveryStore recovery_;
+    QPointer<QtProgramWindow> program_;
 };
 
 QIcon appIcon();

@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     zok::Simulation simulation;
     zok::QtMainWindow window(simulation);
     window.show();
+    // Unsaved work of a program that ended without saving it: offered once the window shows.
+    QTimer::singleShot(0, &window, [&window] { window.offerRecovery(); });
     if (args.size() == 1) {
         std::string path = zok::toLocalPath(args[0]);
         // Once the window shows, so that a load error has its window behind the box.
