@@ -3,6 +3,7 @@
 // runs after 300 ms without typing. The text is a seeded random mix of rungs.
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <condition_variable>
@@ -26,7 +27,11 @@ const std::string& programFile() {
     static const std::string path = [] {
         const auto p = std::filesystem::temp_directory_path() /
                        ("zok-program-window-bench-" + std::to_string(::getpid()) + ".awl");
-        std::ofstream(p, std::ios::binary) << randomRungs(lines, 28);
+        // The mix counts its rungs' lines; scaled so that the file has about 10,000 in all.
+        const std::string probe = randomRungs(lines, 28);
+        const auto probeLines = std::count(probe.begin(), probe.end(), '\n');
+        std::ofstream(p, std::ios::binary)
+            << randomRungs(static_cast<int>(double(lines) * lines / double(probeLines)), 28);
         return p.string();
     }();
     return path;
@@ -44,7 +49,7 @@ void ProgramWindowOpen(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.counters["lines"] = window.edit().blockCount();
         state.PauseTiming();
-        window.close();
+        window.hide(); // not close(): it deletes itself on close
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
