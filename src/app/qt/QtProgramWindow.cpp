@@ -87,7 +87,7 @@ QtProgramWindow::QtProgramWindow(std::function<void(const std::string&)> load,
         }
     });
 
-    const auto key = [this](QKeySequence sequence, auto action) {
+    const auto key = [this](const QKeySequence& sequence, auto action) {
         auto* s = new QShortcut(sequence, this);
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, action);
