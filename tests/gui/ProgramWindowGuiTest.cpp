@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -5,10 +7,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QToolTip>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "GuiFixture.h"
+#include "app/RecoveryStore.h"
 #include "app/qt/QtProgramEdit.h"
 #include "app/qt/QtProgramWindow.h"
 #include "core/CPU.h"
@@ -210,6 +216,86 @@ TEST_F(ProgramWindowGuiTest, FindReplaceAndUndo) {
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.edit().text(), original) << "one step of undo";
     EXPECT_FALSE(w.edit().document()->isModified());
+}
+
+TEST_F(ProgramWindowGuiTest, CompletionWhileTypingAndTheMarksText) {
+    choose("&Datei", cmdNewProgram);
+    ZOK_WAIT_FOR(programWindow() != nullptr && programWindow()->isActiveWindow());
+    QtProgramWindow& w = *programWindow();
+    ZOK_WAIT_FOR(QApplication::focusWidget() == &w.edit());
+    type(QStringLiteral("TO"));
+    QWidget* list = w.edit().completer()->popup();
+    ZOK_WAIT_FOR(list->isVisible());
+    EXPECT_TRUE(w.edit().completer()->currentCompletion().startsWith(QStringLiteral("TO")));
+    // Down to TONR, taken with Tab; then the operand is typed.
+    auto* view = qobject_cast<QAbstractItemView*>(list);
+    ASSERT_NE(view, nullptr);
+    for (int i = 0;
+         i < 20 && !view->currentIndex().data().toString().startsWith(QStringLiteral("TONR")); ++i)
+        key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(list->isVisible());
+    type(QStringLiteral(" T37 10"));
+    EXPECT_EQ(w.edit().textCursor().block().text(), QStringLiteral("TONR T37 10"));
+    // Enter after a mnemonic typed in full ends the line, also while its entry is offered.
+    type(QStringLiteral("\nLD"));
+    ZOK_WAIT_FOR(list->isVisible());
+    type(QStringLiteral("\n"));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(w.edit().textCursor().blockNumber(), 5);
+    EXPECT_EQ(w.edit().document()->findBlockByNumber(4).text(), QStringLiteral("LD"));
+
+    // T37 takes no TONR: the mark on it, carrying its text. (The offscreen platform sends no
+    // tool tip for a resting mouse; the text the tip shows is the mark's, tested in the logic.)
+    ZOK_WAIT_FOR(underlines().size() == 1);
+    const QTextEdit::ExtraSelection mark = underlines()[0];
+    EXPECT_EQ(mark.cursor.block().blockNumber(), 3);
+    EXPECT_EQ(mark.cursor.selectedText(), QStringLiteral("T37"));
+    EXPECT_TRUE(mark.format.toolTip().contains(QStringLiteral("TONR")))
+        << mark.format.toolTip().toStdString();
+    w.edit().document()->setModified(false);
+}
+
+TEST_F(ProgramWindowGuiTest, AFileChangedElsewhereWhileEditingIsAskedAbout) {
+    loadFixture();
+    choose("&Datei", cmdEditProgram);
+    ZOK_WAIT_FOR(programWindow() != nullptr && programWindow()->isActiveWindow());
+    QtProgramWindow& w = *programWindow();
+    ZOK_WAIT_FOR(QApplication::focusWidget() == &w.edit());
+    key(Qt::Key_End, Qt::ControlModifier);
+    type(QStringLiteral("\n"));
+    const std::string mine = w.edit().text();
+    answerQuestion(QStringLiteral("Nein"));
+    boxText.clear();
+    std::ofstream(program_.path(), std::ios::binary) << program({"LD E0.5\n= A0.5"});
+    ZOK_WAIT_FOR(!boxText.isEmpty());
+    EXPECT_TRUE(boxText.contains(QStringLiteral("außerhalb"))) << boxText.toStdString();
+    EXPECT_EQ(w.edit().text(), mine) << "the window keeps its changes";
+    EXPECT_TRUE(w.windowTitle().contains(QLatin1Char('*')));
+    w.edit().document()->setModified(false);
+}
+
+TEST_F(ProgramWindowGuiTest, TheNextStartOffersWhatACrashLeftBehind) {
+    // A copy left by a program that is gone: a child that ended.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string folder = RecoveryStore::defaultFolder();
+    std::filesystem::create_directories(folder);
+    const std::string copy = program({"LD E0.4\n= A0.4"});
+    std::ofstream(folder + "/" + std::to_string(child) + ".awl", std::ios::binary) << copy;
+    std::ofstream(folder + "/" + std::to_string(child) + ".path", std::ios::binary)
+        << program_.path();
+    answerQuestion(QStringLiteral("Wiederherstellen"));
+    window.offerRecovery();
+    EXPECT_TRUE(boxText.contains(QString::fromStdString(program_.path()))) << boxText.toStdString();
+    ASSERT_NE(programWindow(), nullptr);
+    EXPECT_EQ(programWindow()->edit().text(), copy);
+    EXPECT_TRUE(programWindow()->windowTitle().startsWith(QStringLiteral("program.awl*")));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + std::to_string(child) + ".awl"))
+        << "taken over: this program keeps its own copy";
+    EXPECT_TRUE(RecoveryStore(folder).leftBehind().empty());
+    programWindow()->edit().document()->setModified(false);
 }
 
 } // namespace

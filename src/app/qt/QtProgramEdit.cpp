@@ -57,6 +57,8 @@ QtProgramEdit::QtProgramEdit(QWidget* parent)
             gutter_->update(0, rect.y(), gutter_->width(), rect.height());
     });
     setViewportMargins(gutterWidth(), 0, 0, 0);
+    // The resting mouse shows a mark's text or a hover; the tool tip timer needs its moves.
+    viewport()->setMouseTracking(true);
 
     completer_->setWidget(this);
     completer_->setModel(completions_);
@@ -66,6 +68,22 @@ QtProgramEdit::QtProgramEdit(QWidget* parent)
     completer_->setMaxVisibleItems(12);
     connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& label) { insertCompletion(label); });
+    // Before the completer's own filter: Enter after a word typed in full ends the line.
+    completer_->popup()->installEventFilter(this);
+}
+
+bool QtProgramEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != completer_->popup() || event->type() != QEvent::KeyPress)
+        return QPlainTextEdit::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    const QModelIndex current = completer_->popup()->currentIndex();
+    if (current.isValid() &&
+        current.data(labelRole).toString().compare(wordBeforeCursor(), Qt::CaseInsensitive) != 0)
+        return false; // the completer takes the entry
+    completer_->popup()->hide();
+    keyPressEvent(key);
+    return true;
 }
 
 std::string QtProgramEdit::text() const {
