@@ -298,5 +298,28 @@ TEST_F(ProgramWindowGuiTest, TheNextStartOffersWhatACrashLeftBehind) {
     programWindow()->edit().document()->setModified(false);
 }
 
+TEST_F(ProgramWindowGuiTest, SavingLoadsOnceAndTheViewsComeBack) {
+    loadFixture();
+    window.logic().command(cmdCPUView);
+    QPointer<QtInfoWindow> before = viewWindow("CPU");
+    ASSERT_TRUE(before);
+    choose("&Datei", cmdEditProgram);
+    ZOK_WAIT_FOR(programWindow() != nullptr && programWindow()->isActiveWindow());
+    QtProgramWindow& w = *programWindow();
+    ZOK_WAIT_FOR(QApplication::focusWidget() == &w.edit());
+    key(Qt::Key_End, Qt::ControlModifier);
+    type(QStringLiteral("\n"));
+    key(Qt::Key_S, Qt::ControlModifier);
+    ZOK_WAIT_FOR(!before);
+    QPointer<QtInfoWindow> after = viewWindow("CPU");
+    ASSERT_TRUE(after) << "the view came back with the saved program";
+    // Loaded once: a second load, by the save or by the file watch after it, would close the
+    // view once more.
+    runFor(3 * ProgramWatch::quietMs);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(viewWindow("CPU"), after.data());
+    EXPECT_EQ(readFile(program_.path()), w.edit().text());
+}
+
 } // namespace
 } // namespace zok::test
