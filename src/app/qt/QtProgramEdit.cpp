@@ -49,7 +49,7 @@ QtProgramEdit::QtProgramEdit(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
     connect(this, &QPlainTextEdit::blockCountChanged, this,
-            [this] { setViewportMargins(gutterWidth(), 0, 0, 0); });
+            [this] { setViewportMargins(gutterWidth(), 0, statusColumn_, 0); });
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
         if (dy != 0)
             gutter_->scroll(0, dy);
@@ -92,6 +92,11 @@ std::string QtProgramEdit::text() const {
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return toUtf8(raw);
+}
+
+void QtProgramEdit::setStatusColumn(int width) {
+    statusColumn_ = std::max(0, width);
+    setViewportMargins(gutterWidth(), 0, statusColumn_, 0);
 }
 
 int QtProgramEdit::gutterWidth() const {

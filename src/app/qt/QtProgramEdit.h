@@ -30,6 +30,10 @@ public:
 
     // The strip for breakpoints, left of the line numbers.
     static constexpr int breakpointStrip = 14;
+    // Room right of the text for a column beside each line (the instructions' status while
+    // the program runs); 0 while nothing is shown there.
+    void setStatusColumn(int width);
+    int statusColumn() const noexcept { return statusColumn_; }
     int gutterWidth() const;
     void paintGutter(QPaintEvent* event);
 
@@ -48,6 +52,7 @@ private:
     QCompleter* completer_;
     QStandardItemModel* completions_;
     std::vector<EditorMark> marks_;
+    int statusColumn_ = 0;
 };
 
 } // namespace zok
