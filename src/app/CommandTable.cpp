@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::array fileItems{
     MenuItem{cmdLoad, "&Laden\tF3"},
+    MenuItem{cmdNewProgram, "N&eu\tStrg+N"},
+    MenuItem{cmdEditProgram, "Bearbe&iten\tStrg+B"},
     MenuItem{cmdReload, "&Neu laden\tStrg+R"},
     MenuItem{cmdRecentPrograms, "&Zuletzt geöffnet"},
     MenuItem{cmdReloadOnSave, "Beim &Speichern neu laden"},
@@ -87,6 +89,8 @@ constexpr std::array acceleratorTable{
     Accelerator{{'2', 0, true}, cmdHelpPlant},
     Accelerator{{'3', 0, true}, cmdHelpCli},
     Accelerator{{'4', 0, true}, cmdHelpEditors},
+    Accelerator{{'N', 0, true}, cmdNewProgram},
+    Accelerator{{'B', 0, true}, cmdEditProgram},
 };
 
 } // namespace

@@ -43,6 +43,8 @@ enum Command : int {
     cmdFaults = 190,       // the window "Störungen"
     cmdOpenTests = 180,    // "Prüfung öffnen…": a test script for the window "Prüfung"
     cmdRunTests = 181,     // "Prüfen": its cases against the loaded program
+    cmdNewProgram = 160,   // the program window on a new program
+    cmdEditProgram = 161,  // the program window on the loaded program's file
 };
 
 // A menu item; command 0 is a separator. The text after the tab names the key.

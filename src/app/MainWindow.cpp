@@ -65,6 +65,7 @@ bool MainWindow::isEnabled(int id) const {
     case cmdVariableTable:
         return tableWindow == nullptr;
     case cmdReload:
+    case cmdEditProgram:
         return !programPath_.empty();
     case cmdRunTests:
         return shell_.testsOpen() && !programPath_.empty();
@@ -114,6 +115,12 @@ void MainWindow::execute(int id) {
         break;
     case cmdReload:
         reloadProgram();
+        break;
+    case cmdNewProgram:
+        shell_.openProgramEditor({});
+        break;
+    case cmdEditProgram:
+        shell_.openProgramEditor(programPath_);
         break;
     case cmdReloadOnSave:
         reloadOnSave = !reloadOnSave;
@@ -286,6 +293,11 @@ void MainWindow::reloadProgram() {
     if (std::exchange(reopenAsi_, false)) command(cmdBusView);
     if (std::exchange(reopenCpu_, false)) command(cmdCPUView);
     reopening_ = false;
+}
+
+void MainWindow::loadSavedProgram(const std::string& path) {
+    programPath_ = path;
+    reloadProgram();
 }
 
 void MainWindow::openView(const char* title, std::unique_ptr<InfoDraw> content, InfoWnd*& slot) {

@@ -48,6 +48,8 @@ public:
     bool loadProgram(const std::string& path);
     // The last chosen program once more; the views that were open open again after it.
     void reloadProgram();
+    // A program the program window saved: loaded as "Neu laden" loads, the views reopened.
+    void loadSavedProgram(const std::string& path);
     const std::string& programPath() const noexcept { return programPath_; }
     // The watched program changed on disk (an editor saved it).
     void programChanged();

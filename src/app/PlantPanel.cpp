@@ -221,8 +221,7 @@ bool PlantPanel::track(bool report) {
         }
     }
     // By its bits: a NaN is then a value like any other.
-    if (const auto display = bitCast<std::uint32_t>(t.displayValue);
-        display != shown_.display) {
+    if (const auto display = bitCast<std::uint32_t>(t.displayValue); display != shown_.display) {
         shown_.display = display;
         repaint(displayField);
     }

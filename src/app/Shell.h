@@ -66,6 +66,8 @@ public:
     // The 1 ms timer is needed only while the program runs (a stopped tick does nothing): a
     // stopped simulator sleeps.
     virtual void setTicking(bool on) { (void)on; }
+    // The program window on the file, or on a new program for an empty path.
+    virtual void openProgramEditor(const std::string& path) { (void)path; }
     // Sets a mark; the controls never change their marks themselves.
     virtual void setChecked(Control control, bool on) = 0;
     // Closes the main window, which ends the application.

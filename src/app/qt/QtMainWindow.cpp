@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <chrono>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "app/qt/QtHelpWindow.h"
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtPanel.h"
+#include "app/qt/QtProgramWindow.h"
 #include "app/qt/QtStatusBar.h"
 #include "app/qt/QtTestsWindow.h"
 #include "app/qt/QtText.h"
@@ -68,7 +70,10 @@ QtMainWindow::QtMainWindow(Simulation& simulation)
       logic_(simulation, *this), watch_([this] {
           logic_.programChanged();
           refreshStatus();
-      }) {
+          if (program_ && program_->logic().path() == logic_.programPath())
+              program_->fileChangedOnDisk();
+      }),
+      recovery_(RecoveryStore::defaultFolder()) {
     readAppSettings(logic_);
     setWindowTitle(QStringLiteral("ZOK-Simulator"));
     setWindowIcon(appIcon());
@@ -109,6 +114,7 @@ QtMainWindow::~QtMainWindow() {
     delete table_.data();
     delete faults_.data();
     delete tests_.data();
+    delete program_.data();
 }
 
 void QtMainWindow::buildMenus() {
@@ -219,7 +225,8 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     QWidget* top = static_cast<QWidget*>(watched)->window();
     // The Variablentabelle's fields keep typed characters and Ctrl strokes; function keys work.
-    const bool typing = dynamic_cast<QtVariableTableWindow*>(top) != nullptr;
+    const bool typing = dynamic_cast<QtVariableTableWindow*>(top) != nullptr ||
+                        dynamic_cast<QtProgramWindow*>(top) != nullptr;
     if (top != this && !typing && dynamic_cast<QtInfoWindow*>(top) == nullptr) return false;
     std::optional<KeyStroke> key = keyStroke(*static_cast<QKeyEvent*>(event));
     if (!key || (typing && (key->functionKey == 0 || key->ctrl))) return false;
@@ -240,6 +247,11 @@ void QtMainWindow::refreshStatus() {
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {
+    // Unsaved changes are asked about first; "Abbrechen" keeps everything running.
+    if (program_ && !program_->mayClose()) {
+        event->ignore();
+        return;
+    }
     timer_.stop();
     closeAllViews();
     event->accept();
@@ -435,6 +447,75 @@ void QtMainWindow::showHelp(int command) {
     // The pages in the window's language.
     help_->showPage(folder + QLatin1Char('/') +
                     QString::fromStdString(helpPageFile(*page, logic_.language)));
+}
+
+} // namespace zok
+
+namespace zok {
+
+QtProgramWindow* QtMainWindow::programWindow() const {
+    return program_.data();
+}
+
+void QtMainWindow::openProgramEditor(const std::string& path) {
+    if (program_) {
+        // The same file: the window as it is, with its unsaved changes.
+        if (!path.empty() && program_->logic().path() == path) {
+            program_->show();
+            program_->raise();
+            program_->activateWindow();
+            return;
+        }
+        if (!program_->mayClose()) return;
+        delete program_.data();
+    }
+    auto* window = new QtProgramWindow(
+        [this](const std::string& saved) {
+            logic_.loadSavedProgram(saved);
+            refreshStatus();
+        },
+        &recovery_, windowIcon());
+    if (path.empty())
+        window->openNew();
+    else if (!window->openFile(path)) {
+        delete window;
+        return;
+    }
+    program_ = window;
+    window->show();
+    window->activateWindow();
+}
+
+void QtMainWindow::offerRecovery() {
+    const std::vector<RecoveryStore::Copy> copies = recovery_.leftBehind();
+    if (copies.empty()) return;
+    const RecoveryStore::Copy& copy = copies.front();
+    const QString name =
+        copy.original.empty() ? QStringLiteral("ein neues Programm") : fromLocalPath(copy.original);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ZOK-Simulator"),
+                    QStringLiteral("Das Programmfenster wurde nicht ordentlich beendet. Es gibt "
+                                   "ungespeicherte Änderungen an %1.")
+                        .arg(name),
+                    QMessageBox::NoButton, this);
+    QPushButton* restore =
+        box.addButton(QStringLiteral("Wiederherstellen"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(restore);
+    box.exec();
+    if (box.clickedButton() == restore) {
+        if (program_ && !program_->mayClose()) return;
+        delete program_.data();
+        auto* window = new QtProgramWindow(
+            [this](const std::string& saved) {
+                logic_.loadSavedProgram(saved);
+                refreshStatus();
+            },
+            &recovery_, windowIcon());
+        window->openRecovered(copy.text, copy.original);
+        program_ = window;
+        window->show();
+    }
+    RecoveryStore::discard(copy);
 }
 
 } // namespace zok

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "app/RecoveryStore.h"
 #include "app/Shell.h"
 #include "app/qt/FrameGate.h"
 #include "app/qt/ProgramWatch.h"
@@ -17,6 +18,7 @@ class QtFaultWindow;
 class QtInfoWindow;
 class QtHelpWindow;
 class QtPanel;
+class QtProgramWindow;
 class QtStatusBar;
 class QtTestsWindow;
 class QtVariableTableWindow;
@@ -72,6 +74,11 @@ public:
     QtTestsWindow* testsWindow() const;
     // The executable that runs the tests (`__tests`): this program itself unless told.
     void setTestsWorker(std::string worker) { testsWorker_ = std::move(worker); }
+    void openProgramEditor(const std::string& path) override;
+    // The open program window, or null.
+    QtProgramWindow* programWindow() const;
+    // Recovery copies left by a program that ended without saving: the newest is offered.
+    void offerRecovery();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +107,8 @@ private:
     ProgramWatch watch_;
     QPointer<QtVariableTableWindow> table_;
     QPointer<QtFaultWindow> faults_;
+    RecoveryStore recovery_;
+    QPointer<QtProgramWindow> program_;
 };
 
 QIcon appIcon();

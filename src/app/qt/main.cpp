@@ -28,7 +28,9 @@ const char* const usage =
     "    The ZOK-Simulator desktop application: the plant panel, the run control and the\n"
     "    views KOP, ASI and CPU. With a program, loads it as the \"Laden\" command does\n"
     "    and runs it at once. The menu \"Hilfe\" shows the instruction reference, the plant\n"
-    "    and its I/O map, and the zoksim-cli reference.\n"
+    "    and its I/O map, and the zoksim-cli reference. Datei > Neu and Bearbeiten open the\n"
+    "    program window, which marks mistakes while typing and loads the program on saving;\n"
+    "    unsaved work left by a crash is offered at the next start.\n"
     "\n"
     "OPTIONS\n"
     "    --help          show this text\n"
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
             window.invalidate();
         });
     }
+    // Unsaved work of a program that ended without saving it: offered once the window shows.
+    QTimer::singleShot(0, &window, [&window] { window.offerRecovery(); });
     if (programs.size() == 1) {
         std::string path = zok::toLocalPath(programs[0]);
         // Once the window shows, so that a load error has its window behind the box.

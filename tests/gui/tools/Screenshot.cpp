@@ -4,7 +4,8 @@
 // with its power flow. PANEL instead of a view name draws the panel alone
 // with numbered marks on every signal and their legend below it, for the plant's I/O map.
 // MENU shows KOP with its context menu open after a right click, HELP the help window with
-// the tutorial, TABLE the Variablentabelle with a double word in BIN.
+// the tutorial, TABLE the Variablentabelle with a double word in BIN, PROGRAM the program
+// window on the program with a mistake typed into it, marked and listed below the text.
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -23,6 +25,8 @@
 #include "app/qt/GermanDialogs.h"
 #include "app/qt/QtInfoWindow.h"
 #include "app/qt/QtMainWindow.h"
+#include "app/qt/QtProgramEdit.h"
+#include "app/qt/QtProgramWindow.h"
 #include "plant/Target.h"
 #include "sim/Simulation.h"
 #include "views/VariableTable.h"
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
     zok::useGermanDialogs(app);
     if (argc != 3 && argc != 4) {
         std::fputs("usage: zoksim-screenshot PROGRAM.awl OUTPUT.png "
-                   "[KOP|ASI|CPU|PANEL|MENU|HELP|TABLE]\n",
+                   "[KOP|ASI|CPU|PANEL|MENU|HELP|TABLE|PROGRAM]\n",
                    stderr);
         return 2;
     }
@@ -133,6 +137,35 @@ int main(int argc, char** argv) {
     };
     // The window, grabbed from the display server as it stands there.
     const auto grabbed = [](QWidget& w) { return w.screen()->grabWindow(w.winId()).toImage(); };
+    if (view == "PROGRAM") {
+        QTimer::singleShot(600, [&] {
+            logic.command(zok::cmdEditProgram);
+            zok::QtProgramWindow* program = window.programWindow();
+            if (program == nullptr) {
+                app.quit();
+                return;
+            }
+            program->move(0, 0);
+            program->resize(760, 620);
+            // A slip of the kind learners make: a bit number beyond 7, typed in network 1.
+            zok::QtProgramEdit& edit = program->edit();
+            for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+                if (b.text().startsWith(QStringLiteral("LD E0.0"))) {
+                    QTextCursor c(b);
+                    c.movePosition(QTextCursor::EndOfBlock);
+                    c.insertText(QStringLiteral("\nU E0.9"));
+                    edit.setTextCursor(c);
+                    break;
+                }
+            QTimer::singleShot(1200, [&, program] {
+                save(grabbed(*program));
+                program->edit().document()->setModified(false); // nothing to ask at the end
+                app.quit();
+            });
+        });
+        app.exec();
+        return status;
+    }
     if (view == "MENU" || view == "HELP" || view == "TABLE") {
         if (view == "TABLE") {
             logic.variables->add("E0.0");
