@@ -139,8 +139,8 @@ std::vector<EditorMark> editorMarks(const edit::ProgramDocument& document, TextE
         mark.length = units(text.substr(from, to - from));
         marks.push_back(std::move(mark));
     }
-    std::ranges::stable_sort(
-        marks, [](const EditorMark& a, const EditorMark& b) { return a.line < b.line; });
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const EditorMark& a, const EditorMark& b) { return a.line < b.line; });
     return marks;
 }
 

@@ -135,7 +135,6 @@ private:
     TextEncoding encoding_ = TextEncoding::Utf8;
     bool crlf_ = false;
     bool modified_ = false;
-    bool keptOverDisk_ = false; // the user kept the window's text over a changed file
     std::uint64_t revision_ = 0;
     std::uint64_t copiedRevision_ = 0;
     std::int64_t copyDue_ = 0;

@@ -78,7 +78,8 @@ std::vector<RecoveryStore::Copy> RecoveryStore::leftBehind() const {
                 std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
         copies.push_back(std::move(copy));
     }
-    std::ranges::sort(copies, [](const Copy& a, const Copy& b) { return a.modified > b.modified; });
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return a.modified > b.modified; });
     return copies;
 }
 

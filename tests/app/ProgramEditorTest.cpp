@@ -141,10 +141,13 @@ TEST(AwlColors, ALineInItsPieces) {
 
 TEST(EditorAssist, CompletionAndHoverOfTheLineBeingTyped) {
     const auto mnemonics = completionOnLine("  L", 3);
-    EXPECT_TRUE(std::ranges::any_of(mnemonics, [](const auto& i) { return i.label == "LD"; }));
+    EXPECT_TRUE(std::any_of(mnemonics.begin(), mnemonics.end(),
+                            [](const auto& i) { return i.label == "LD"; }));
     const auto operands = completionOnLine("LD ", 3);
-    EXPECT_TRUE(std::ranges::any_of(operands, [](const auto& i) { return i.label == "E"; }));
-    EXPECT_FALSE(std::ranges::any_of(operands, [](const auto& i) { return i.label == "LD"; }));
+    EXPECT_TRUE(std::any_of(operands.begin(), operands.end(),
+                            [](const auto& i) { return i.label == "E"; }));
+    EXPECT_FALSE(std::any_of(operands.begin(), operands.end(),
+                             [](const auto& i) { return i.label == "LD"; }));
     const std::optional<std::string> hover = hoverOnLine("LD E0.3", 4);
     ASSERT_TRUE(hover);
     EXPECT_NE(hover->find("Swt3"), std::string::npos) << *hover;
