@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "cli/Commands.h"
-#include "cli/XmlText.h"
+#include "views/XmlText.h"
 #include "views/TimingDiagram.h"
 
 namespace zok::cli {

@@ -4,7 +4,7 @@
 
 #include "cli/OutputFile.h"
 #include "cli/SpoolFile.h"
-#include "cli/XmlText.h"
+#include "views/XmlText.h"
 #include "views/KOPNet.h"
 
 namespace zok::cli {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/XmlText.h"
+#include "views/XmlText.h"
 
 namespace zok::cli {
 

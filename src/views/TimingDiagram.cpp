@@ -1,4 +1,5 @@
 #include "views/TimingDiagram.h"
+#include "views/XmlText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,34 +13,6 @@ constexpr int rightMargin = 30;
 constexpr int laneGap = 6;
 constexpr int inset = 4;      // between a lane's edge and its line
 constexpr int labelRoom = 14; // above a number's line, for its values
-
-// Text for an SVG inside an HTML page: markup characters as entities, control characters
-// (which XML cannot hold) as U+FFFD.
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n')
-                out += "\xEF\xBF\xBD";
-            else
-                out += c;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -186,13 +159,13 @@ std::string timingSvg(const TimingLayout& layout) {
                       n(layout.width) + " " + n(layout.height) +
                       "\" font-family=\"monospace\" font-size=\"12\">\n";
     for (const TimingLayout::Lane& lane : layout.lanes) {
-        svg += "<g class=\"lane\" data-name=\"" + escaped(lane.name) + "\" data-kind=\"" +
+        svg += "<g class=\"lane\" data-name=\"" + xmlText(lane.name, true) + "\" data-kind=\"" +
                (lane.bit ? "bit" : "number") + "\">";
         svg += "<rect x=\"" + n(layout.plotLeft) + "\" y=\"" + n(lane.top) + "\" width=\"" +
                n(layout.plotRight - layout.plotLeft) + "\" height=\"" + n(lane.height) +
                "\" fill=\"#f4f4f4\"/>";
         svg += "<text x=\"4\" y=\"" + n(lane.top + lane.height / 2 + 4) + "\">" +
-               escaped(lane.name) + "</text>";
+               xmlText(lane.name, true) + "</text>";
         if (!lane.steps.empty()) {
             std::string d = "M" + n(lane.steps[0].x) + " " + n(lane.steps[0].y);
             int x = lane.steps[0].x;
@@ -208,7 +181,7 @@ std::string timingSvg(const TimingLayout& layout) {
         }
         for (const TimingLayout::Label& v : lane.values)
             svg += "<text x=\"" + n(v.x) + "\" y=\"" + n(v.y) + "\" fill=\"#333\">" +
-                   escaped(v.text) + "</text>";
+                   xmlText(v.text, true) + "</text>";
         svg += "</g>\n";
     }
     svg += "<g class=\"axis\"><line x1=\"" + n(layout.plotLeft) + "\" y1=\"" + n(layout.axisY) +
@@ -223,7 +196,7 @@ std::string timingSvg(const TimingLayout& layout) {
     for (const TimingLayout::Mark& m : layout.marks)
         svg += "<line class=\"mark\" data-time=\"" + std::to_string(m.timeMs) + "\" x1=\"" +
                n(m.x) + "\" y1=\"0\" x2=\"" + n(m.x) + "\" y2=\"" + n(layout.axisY) +
-               "\" stroke=\"#d00000\" stroke-width=\"2\"><title>" + escaped(m.text) +
+               "\" stroke=\"#d00000\" stroke-width=\"2\"><title>" + xmlText(m.text, true) +
                "</title></line>\n";
     return svg + "</svg>\n";
 }

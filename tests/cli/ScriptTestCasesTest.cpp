@@ -190,11 +190,11 @@ TEST_F(TestCases, CharactersOutsideXmlAreReplacedWhereverTheyStand) {
         zok::test::ScratchDir other;
         const std::string program = "p" + c.given + ".awl";
         fs::copy_file(scripts / "panel.awl", other.path() / program);
-        other.write("s.zok", "test " + c.given + "\nexpect A0.0 1\n");
+        other.write("s.zok", "test " + c.given + "\ntrace A0.0\npass 2\nexpect A0.0 1\n");
         // The program's text as its load error quotes it, in a program of its own.
         other.write("bad.awl", "ORGANIZATION_BLOCK M" + c.given + ":OB1\n");
         for (const std::string& command :
-             {"run '" + program + "' s.zok --junit out.xml",
+             {"run '" + program + "' s.zok --junit out.xml --html out.html",
               "grade s.zok '" + program + "' bad.awl --junit out.xml"}) {
             SCOPED_TRACE(command);
             const CliResult r = zok::test::runCli(command, other.path());
@@ -203,6 +203,14 @@ TEST_F(TestCases, CharactersOutsideXmlAreReplacedWhereverTheyStand) {
             const auto doc =
                 zok::test::parseXml(zok::test::readFile(other.path() / "out.xml"), &error);
             ASSERT_NE(doc, nullptr) << error;
+            // run's report page, with the case's name and its timing diagram, as well.
+            if (command.rfind("run", 0) == 0) {
+                ASSERT_TRUE(fs::exists(other.path() / "out.html"));
+                EXPECT_NE(
+                    zok::test::parseXml(zok::test::readFile(other.path() / "out.html"), &error),
+                    nullptr)
+                    << error;
+            }
             const auto suites = doc->all("testsuite");
             ASSERT_FALSE(suites.empty());
             const auto testcases = suites[0]->all("testcase");

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace zok::cli {
+namespace zok {
 
 // Appends TEXT as XML character data (or, with inAttribute, as a quoted attribute's value):
 // markup characters escaped, and everything XML 1.0 cannot hold replaced by U+FFFD — bytes
@@ -14,4 +14,4 @@ void appendXmlText(std::string& out, std::string_view text, bool inAttribute = f
 // The same as a new string.
 std::string xmlText(std::string_view text, bool inAttribute);
 
-} // namespace zok::cli
+} // namespace zok

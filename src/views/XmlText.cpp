@@ -1,8 +1,8 @@
-#include "cli/XmlText.h"
+#include "views/XmlText.h"
 
 #include <cstdint>
 
-namespace zok::cli {
+namespace zok {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string xmlText(std::string_view text, bool inAttribute) {
     return out;
 }
 
-} // namespace zok::cli
+} // namespace zok
