@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "cli/Commands.h"
-#include "views/XmlText.h"
 #include "views/TimingDiagram.h"
+#include "views/XmlText.h"
 
 namespace zok::cli {
 

@@ -4,8 +4,8 @@
 
 #include "cli/OutputFile.h"
 #include "cli/SpoolFile.h"
-#include "views/XmlText.h"
 #include "views/KOPNet.h"
+#include "views/XmlText.h"
 
 namespace zok::cli {
 
