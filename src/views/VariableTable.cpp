@@ -14,6 +14,7 @@
 #include "core/Forces.h"
 #include "core/Portable.h"
 #include "core/ValueFit.h"
+#include "files/WholeFile.h"
 #include "operands/ConstantParameters.h"
 #include "operands/OperandParser.h"
 #include "operands/Parameter.h"
@@ -366,21 +367,8 @@ void VariableTable::load(const std::string& text) {
 }
 
 void VariableTable::saveFile(const std::string& path) const {
-    const std::string temporary = path + ".tmp";
-    const std::string content = save();
-    bool ok = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.close();
-        ok = static_cast<bool>(out);
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temporary, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temporary, ec);
+    if (!writeWholeFile(path, save()).empty())
         refuse("Die Datei " + path + " kann nicht geschrieben werden");
-    }
 }
 
 void VariableTable::loadFile(const std::string& path) {
