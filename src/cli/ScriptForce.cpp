@@ -33,7 +33,7 @@ ScriptOperand forceTarget(CPU& cpu, const std::string& item) {
 } // namespace
 
 void ScriptRunner::force(const Words& w) {
-    if (w.size() != 3) throw ScriptError{"usage: force ITEM VALUE"};
+    shape(w, 3);
     CPU& cpu = sim_.cpu();
     ScriptOperand t = forceTarget(cpu, w[1]);
     const ScriptNumber n = parseScriptNumber(cpu, w[2]);
@@ -60,7 +60,7 @@ void ScriptRunner::force(const Words& w) {
 }
 
 void ScriptRunner::unforce(const Words& w) {
-    if (w.size() != 2) throw ScriptError{"usage: unforce ITEM|all"};
+    shape(w, 2);
     CPU& cpu = sim_.cpu();
     if (w[1] == "all") {
         cpu.forces.unforceAll();
@@ -71,7 +71,7 @@ void ScriptRunner::unforce(const Words& w) {
 }
 
 void ScriptRunner::ladder(const Words& w) {
-    if (w.size() != 2) throw ScriptError{"usage: ladder FILE"};
+    shape(w, 2);
     if (files_ != nullptr)
         if (const std::string refusal = files_->writesNow("the ladder", w[1]); !refusal.empty())
             throw ScriptError{refusal};

@@ -306,6 +306,19 @@ private:
     RealRead real_;
 };
 
+// The read-only items of one item's text, as the plant's and the bus's names make them.
+struct ReadOnlyItems {
+    const std::string& text;
+    CPU& cpu;
+
+    std::unique_ptr<ScriptItem> integer(ReadOnlyItem::IntegerRead read) const {
+        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(read));
+    }
+    std::unique_ptr<ScriptItem> real(ReadOnlyItem::RealRead read) const {
+        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(read));
+    }
+};
+
 // "in3" with prefix "in" and count 9 gives 3; leading zeros, signs and blanks are not names.
 std::optional<int> indexed(std::string_view name, std::string_view prefix, int count) {
     if (!startsWith(name, prefix)) return std::nullopt;
@@ -324,44 +337,37 @@ std::optional<int> indexed(std::string_view name, std::string_view prefix, int c
 std::unique_ptr<ScriptItem> plantItem(Simulation& sim, const std::string& text,
                                       std::string_view name) {
     Target& t = sim.target();
-    CPU& cpu = sim.cpu();
-    auto integer = [&](ReadOnlyItem::IntegerRead r) {
-        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(r));
-    };
-    auto real = [&](ReadOnlyItem::RealRead r) {
-        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(r));
-    };
-    if (name == "position") return integer([&t] { return t.position; });
-    if (name == "stroke") return integer([&t] { return t.stroke; });
-    if (name == "workpiece") return integer([&t] { return t.workpiece; });
-    if (name == "einls") return integer([&t] { return t.einLS; });
-    if (name == "display") return real([&t] { return t.displayValue; });
-    if (name == "speed") return real([&t] { return t.speedSetpoint; });
+    const ReadOnlyItems make{text, sim.cpu()};
+    if (name == "position") return make.integer([&t] { return t.position; });
+    if (name == "stroke") return make.integer([&t] { return t.stroke; });
+    if (name == "workpiece") return make.integer([&t] { return t.workpiece; });
+    if (name == "einls") return make.integer([&t] { return t.einLS; });
+    if (name == "display") return make.real([&t] { return t.displayValue; });
+    if (name == "speed") return make.real([&t] { return t.speedSetpoint; });
     // What the CPU sees: a stuck input shows its fault.
-    if (auto i = indexed(name, "in", 9)) return integer([&t, i = *i] { return t.seenInput(i); });
+    if (auto i = indexed(name, "in", 9))
+        return make.integer([&t, i = *i] { return t.seenInput(i); });
     if (auto i = indexed(name, "out", 10))
-        return integer([&t, i = *i] { return t.localOutputs[static_cast<std::size_t>(i)]; });
+        return make.integer([&t, i = *i] { return t.localOutputs[static_cast<std::size_t>(i)]; });
     if (auto i = indexed(name, "lamp", 4))
-        return integer([&t, i = *i] { return t.digital1->outputs[static_cast<std::size_t>(i)]; });
+        return make.integer(
+            [&t, i = *i] { return t.digital1->outputs[static_cast<std::size_t>(i)]; });
     if (auto i = indexed(name, "button", 4))
-        return integer([&t, i = *i] { return t.buttons[static_cast<std::size_t>(i)]; });
+        return make.integer([&t, i = *i] { return t.buttons[static_cast<std::size_t>(i)]; });
     return nullptr;
 }
 
 std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
                                     std::string_view name) {
     ASIMaster& m = sim.master();
-    CPU& cpu = sim.cpu();
-    auto integer = [&](ReadOnlyItem::IntegerRead r) {
-        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(r));
-    };
-    if (name == "ready") return integer([&m] { return m.ready; });
-    if (name == "running") return integer([&m] { return m.running; });
-    if (name == "bank") return integer([&m] { return m.bank; });
+    const ReadOnlyItems make{text, sim.cpu()};
+    if (name == "ready") return make.integer([&m] { return m.ready; });
+    if (name == "running") return make.integer([&m] { return m.running; });
+    if (name == "bank") return make.integer([&m] { return m.bank; });
     if (auto i = indexed(name, "inword", ASIMaster::wordCount))
-        return integer([&m, i = *i] { return m.inputWords[static_cast<std::size_t>(i)]; });
+        return make.integer([&m, i = *i] { return m.inputWords[static_cast<std::size_t>(i)]; });
     if (auto i = indexed(name, "outword", ASIMaster::wordCount))
-        return integer([&m, i = *i] { return m.outputWords[static_cast<std::size_t>(i)]; });
+        return make.integer([&m, i = *i] { return m.outputWords[static_cast<std::size_t>(i)]; });
 
     // asi.A.FIELD, A the bus address
     const auto dot = name.find('.');
@@ -385,17 +391,18 @@ std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
         // Inputs as the CPU gets them, outputs as the actuators get them (with their faults);
         // nothing comes from a slave that does not answer.
         const auto seen = [d, &m] { return d->missing || m.powerFailed ? 0 : d->seenInputs(); };
-        if (field == "inputs") return integer(seen);
-        if (inBit) return integer([seen, k = *inBit] { return (seen() >> k) & 1; });
+        if (field == "inputs") return make.integer(seen);
+        if (inBit) return make.integer([seen, k = *inBit] { return (seen() >> k) & 1; });
         if (outBit)
-            return integer([d, k = *outBit] { return d->outputs[static_cast<std::size_t>(k)]; });
-        return integer([d] { return DigitalASI::nibbleOf(d->outputs); });
+            return make.integer(
+                [d, k = *outBit] { return d->outputs[static_cast<std::size_t>(k)]; });
+        return make.integer([d] { return DigitalASI::nibbleOf(d->outputs); });
     }
     auto* a = dynamic_cast<AnalogASI*>(slave);
     if (a == nullptr)
         throw ScriptError{"the slave at bus " + where + " is not an analog slave: '" + text + "'"};
-    if (field == "value0") return integer([a] { return a->channelValue(0); });
-    return integer([a] { return a->channelValue(1); });
+    if (field == "value0") return make.integer([a] { return a->channelValue(0); });
+    return make.integer([a] { return a->channelValue(1); });
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/ValueRules.h"
 #include "core/Message.h"
@@ -25,6 +27,15 @@ struct ScriptError {
         return cause ? message + cause->text(language) : message;
     }
 };
+
+// A line whose words are the wrong number or kind: the command table turns it into the
+// command's usage, so that each usage text is written once.
+struct BadShape {};
+
+// Raises BadShape unless the line has exactly SIZE words, the command's own among them.
+inline void shape(const std::vector<std::string>& words, std::size_t size) {
+    if (words.size() != size) throw BadShape{};
+}
 
 // A number in program syntax (16#FF, -1, 2.5E3), as a script value.
 struct ScriptNumber {
