@@ -16,6 +16,8 @@
 #include "fieldbus/ASISlave.h"
 #include "instructions/OperandValue.h"
 #include "operands/OperandParser.h"
+#include "operands/OperandSyntax.h"
+#include "operands/OperandWidth.h"
 #include "operands/Parameters.h"
 #include "plant/Target.h"
 #include "sim/Simulation.h"
@@ -54,13 +56,20 @@ struct Width {
     const char* name;
     std::uint8_t read;
     std::uint8_t write;
+    OperandWidth width; // a real is a double word's bits
 };
 
 constexpr Width widths[] = {
-    {'I', "bit", ReadBit, WriteBit},    {'B', "byte", ReadByte, WriteByte},
-    {'W', "word", ReadWord, WriteWord}, {'D', "double word", ReadLong, WriteLong},
-    {'R', "real", ReadLong, WriteLong},
+    {'I', "bit", ReadBit, WriteBit, OperandWidth::Bit},
+    {'B', "byte", ReadByte, WriteByte, OperandWidth::Byte},
+    {'W', "word", ReadWord, WriteWord, OperandWidth::Word},
+    {'D', "double word", ReadLong, WriteLong, OperandWidth::Long},
+    {'R', "real", ReadLong, WriteLong, OperandWidth::Long},
 };
+
+const Width& naturalWidth(const Parameter& p) {
+    return widths[static_cast<int>(operandWidth(p))];
+}
 
 const Width* widthOf(char letter) {
     for (const Width& w : widths)
@@ -68,20 +77,18 @@ const Width* widthOf(char letter) {
     return nullptr;
 }
 
-// The operand's own width: the widest it can be read or written in.
-const Width& naturalWidth(const Parameter& p) {
-    const std::uint8_t a = p.access().direct;
-    const std::uint8_t any = static_cast<std::uint8_t>((a | (a >> 4)) & 0x0F);
-    if (any & ReadLong) return widths[3];
-    if (any & ReadWord) return widths[2];
-    if (any & ReadByte) return widths[1];
-    return widths[0];
+} // namespace
+
+OperandWidth letterWidth(char letter) {
+    return widthOf(letter)->width;
 }
+
+namespace {
 
 class OperandItem final : public ScriptItem {
 public:
-    OperandItem(std::string text, std::unique_ptr<Parameter> p, const Width& width, CPU& cpu)
-        : ScriptItem(std::move(text)), p_(std::move(p)), width_(width), cpu_(cpu),
+    OperandItem(std::string text, std::unique_ptr<Parameter> p, const Width& width)
+        : ScriptItem(std::move(text)), p_(std::move(p)), width_(width),
           record_(p_->kind() == KindTimer || p_->kind() == KindCounter) {}
 
     ItemSample sample() override {
@@ -137,7 +144,7 @@ public:
     bool compare(CompareOp op, const std::string& expected, std::string& got) override {
         requireRead();
         if (record_) return recordCompare(op, expected, got);
-        const ScriptNumber n = parseScriptNumber(cpu_, expected);
+        const ScriptNumber n = parseScriptNumber(expected);
         if (width_.letter == 'R') {
             const ItemSample s = sample();
             got = format(s);
@@ -157,7 +164,7 @@ public:
     void poke(const std::string& value) override {
         if (!(p_->access().direct & width_.write))
             throw ScriptError{text_ + " cannot be written as a " + width_.name};
-        const ScriptNumber n = parseScriptNumber(cpu_, value);
+        const ScriptNumber n = parseScriptNumber(value);
         requireStorable(n, value);
         const bool longWidth = width_.letter == 'D' || width_.letter == 'R';
         if (n.real && !longWidth)
@@ -222,13 +229,13 @@ private:
                               "' compares a timer's or counter's value alone: '" + expected + "'"};
         const std::string valueText =
             colon == std::string::npos ? expected : expected.substr(colon + 1);
-        const ScriptNumber value = parseScriptNumber(cpu_, valueText);
+        const ScriptNumber value = parseScriptNumber(valueText);
         if (value.real)
             throw ScriptError{"a timer or counter value is an integer: '" + expected + "'"};
         requireFit(value, valueText, 'W', text_);
         std::optional<int> done;
         if (colon != std::string::npos) {
-            const ScriptNumber d = parseScriptNumber(cpu_, expected.substr(0, colon));
+            const ScriptNumber d = parseScriptNumber(expected.substr(0, colon));
             if (d.real || (d.integer != 0 && d.integer != 1))
                 throw ScriptError{"the done bit is 0 or 1: '" + expected + "'"};
             done = d.integer;
@@ -251,7 +258,6 @@ private:
 
     std::unique_ptr<Parameter> p_;
     const Width& width_;
-    CPU& cpu_;
     bool record_;
 };
 
@@ -261,10 +267,10 @@ public:
     using IntegerRead = std::function<std::int64_t()>;
     using RealRead = std::function<float()>;
 
-    ReadOnlyItem(std::string text, CPU& cpu, IntegerRead read)
-        : ScriptItem(std::move(text)), cpu_(cpu), integer_(std::move(read)) {}
-    ReadOnlyItem(std::string text, CPU& cpu, RealRead read)
-        : ScriptItem(std::move(text)), cpu_(cpu), real_(std::move(read)) {}
+    ReadOnlyItem(std::string text, IntegerRead read)
+        : ScriptItem(std::move(text)), integer_(std::move(read)) {}
+    ReadOnlyItem(std::string text, RealRead read)
+        : ScriptItem(std::move(text)), real_(std::move(read)) {}
 
     ItemSample sample() override {
         ItemSample s;
@@ -287,7 +293,7 @@ public:
     }
 
     bool compare(CompareOp op, const std::string& expected, std::string& got) override {
-        const ScriptNumber n = parseScriptNumber(cpu_, expected);
+        const ScriptNumber n = parseScriptNumber(expected);
         if (!real_ && n.real) throw ScriptError{text_ + " is an integer, not '" + expected + "'"};
         const ItemSample s = sample();
         got = format(s);
@@ -301,7 +307,6 @@ public:
     }
 
 private:
-    CPU& cpu_;
     IntegerRead integer_;
     RealRead real_;
 };
@@ -309,13 +314,12 @@ private:
 // The read-only items of one item's text, as the plant's and the bus's names make them.
 struct ReadOnlyItems {
     const std::string& text;
-    CPU& cpu;
 
     std::unique_ptr<ScriptItem> integer(ReadOnlyItem::IntegerRead read) const {
-        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(read));
+        return std::make_unique<ReadOnlyItem>(text, std::move(read));
     }
     std::unique_ptr<ScriptItem> real(ReadOnlyItem::RealRead read) const {
-        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(read));
+        return std::make_unique<ReadOnlyItem>(text, std::move(read));
     }
 };
 
@@ -337,7 +341,7 @@ std::optional<int> indexed(std::string_view name, std::string_view prefix, int c
 std::unique_ptr<ScriptItem> plantItem(Simulation& sim, const std::string& text,
                                       std::string_view name) {
     Target& t = sim.target();
-    const ReadOnlyItems make{text, sim.cpu()};
+    const ReadOnlyItems make{text};
     if (name == "position") return make.integer([&t] { return t.position; });
     if (name == "stroke") return make.integer([&t] { return t.stroke; });
     if (name == "workpiece") return make.integer([&t] { return t.workpiece; });
@@ -360,7 +364,7 @@ std::unique_ptr<ScriptItem> plantItem(Simulation& sim, const std::string& text,
 std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
                                     std::string_view name) {
     ASIMaster& m = sim.master();
-    const ReadOnlyItems make{text, sim.cpu()};
+    const ReadOnlyItems make{text};
     if (name == "ready") return make.integer([&m] { return m.ready; });
     if (name == "running") return make.integer([&m] { return m.running; });
     if (name == "bank") return make.integer([&m] { return m.bank; });
@@ -446,13 +450,13 @@ std::optional<std::int64_t> wideInteger(const std::string& text) {
 
 } // namespace
 
-ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
+ScriptNumber parseScriptNumber(const std::string& text) {
     const char first = text.empty() ? '\0' : text.front();
     if (!((first >= '0' && first <= '9') || first == '+' || first == '-'))
         throw ScriptError{"bad value '" + text + "': not a number"};
-    std::unique_ptr<Parameter> constant;
+    OperandSyntax constant;
     try {
-        constant = parseOperand(cpu, text.c_str());
+        constant = parseOperandSyntax(text);
     } catch (const CPUException& e) {
         // Too wide for a program's constant, yet a number: the item's width says whether it
         // fits (a real compares it as it is).
@@ -467,14 +471,13 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
         throw ScriptError{"bad value '" + text + "': ", e.raised()};
     }
     ScriptNumber n;
-    if (auto* f = dynamic_cast<FloatParameter*>(constant.get())) {
+    if (constant.form == OperandSyntax::Form::Real) {
         n.real = true;
-        n.single = f->value();
+        n.single = constant.real;
         n.value = std::strtod(text.c_str(), nullptr);
     } else {
-        n.integer = constant->getLong();
-        const auto* num = dynamic_cast<NumParameter*>(constant.get());
-        n.whole = num ? num->whole() : std::int64_t{static_cast<std::uint32_t>(n.integer)};
+        n.integer = constant.integer;
+        n.whole = constant.whole();
         n.value = static_cast<double>(n.whole);
         n.single = static_cast<float>(n.whole);
     }
@@ -526,8 +529,7 @@ std::unique_ptr<ScriptItem> parseScriptItem(Simulation& sim, const std::string& 
     }
 
     ScriptOperand o = parseScriptOperand(sim.cpu(), text);
-    return std::make_unique<OperandItem>(text, std::move(o.parameter), *widthOf(o.letter),
-                                         sim.cpu());
+    return std::make_unique<OperandItem>(text, std::move(o.parameter), *widthOf(o.letter));
 }
 
 } // namespace zok::cli

@@ -8,6 +8,7 @@
 
 #include "cli/ValueRules.h"
 #include "core/Message.h"
+#include "operands/OperandWidth.h"
 
 namespace zok {
 class CPU;
@@ -47,7 +48,7 @@ struct ScriptNumber {
 };
 
 // Raises ScriptError for anything that is not a program constant.
-ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text);
+ScriptNumber parseScriptNumber(const std::string& text);
 // Raises ScriptError for a real a 32-bit real cannot hold: it is not written.
 void requireStorable(const ScriptNumber& n, const std::string& text);
 
@@ -98,6 +99,9 @@ struct ScriptOperand {
 
 // Raises ScriptError for anything but an operand that holds a value.
 ScriptOperand parseScriptOperand(CPU& cpu, const std::string& text);
+
+// The width a type letter (I, B, W, D or R) reads and writes in; a real is a double word's bits.
+OperandWidth letterWidth(char letter);
 
 // An operand with an optional :I/:B/:W/:D/:R, or a plant or bus item. Raises ScriptError.
 std::unique_ptr<ScriptItem> parseScriptItem(Simulation& sim, const std::string& text);
