@@ -271,34 +271,38 @@ OperandSyntax parseOperandSyntax(std::string_view text) {
     }
 }
 
-std::unique_ptr<Parameter> bindOperand(CPU& cpu, const OperandSyntax& o) {
+std::unique_ptr<Parameter> bindOperand(CPU& cpu, const OperandSyntax& syntax) {
     using Form = OperandSyntax::Form;
-    const auto number = static_cast<std::size_t>(o.address);
-    switch (o.form) {
+    const auto number = static_cast<std::size_t>(syntax.address);
+    switch (syntax.form) {
     case Form::Bit:
-        return std::make_unique<BitParameter>(o.kind, areaField(cpu, o.kind), o.address, o.bit);
+        return std::make_unique<BitParameter>(syntax.kind, areaField(cpu, syntax.kind),
+                                              syntax.address, syntax.bit);
     case Form::Byte:
-        return std::make_unique<ByteParameter>(o.kind, areaField(cpu, o.kind), o.address);
+        return std::make_unique<ByteParameter>(syntax.kind, areaField(cpu, syntax.kind),
+                                               syntax.address);
     case Form::Word:
-        return std::make_unique<WordParameter>(o.kind, areaField(cpu, o.kind), o.address);
+        return std::make_unique<WordParameter>(syntax.kind, areaField(cpu, syntax.kind),
+                                               syntax.address);
     case Form::Long:
-        return std::make_unique<LongParameter>(o.kind, areaField(cpu, o.kind), o.address);
+        return std::make_unique<LongParameter>(syntax.kind, areaField(cpu, syntax.kind),
+                                               syntax.address);
     case Form::Timer:
-        return std::make_unique<TimerParameter>(cpu.timers[number], o.address);
+        return std::make_unique<TimerParameter>(cpu.timers[number], syntax.address);
     case Form::Counter:
-        return std::make_unique<CounterParameter>(cpu.counters[number], o.address);
+        return std::make_unique<CounterParameter>(cpu.counters[number], syntax.address);
     case Form::Accumulator:
-        return std::make_unique<AccumulatorParameter>(cpu.ac[number], o.address);
+        return std::make_unique<AccumulatorParameter>(cpu.ac[number], syntax.address);
     case Form::AnalogIn:
-        return std::make_unique<AEParameter>(cpu.io, o.address);
+        return std::make_unique<AEParameter>(cpu.io, syntax.address);
     case Form::AnalogOut:
-        return std::make_unique<AAParameter>(cpu.io, o.address);
+        return std::make_unique<AAParameter>(cpu.io, syntax.address);
     case Form::Integer:
-        return std::make_unique<NumParameter>(o.integer, o.base, o.negative);
+        return std::make_unique<NumParameter>(syntax.integer, syntax.base, syntax.negative);
     case Form::Real:
-        return std::make_unique<FloatParameter>(o.real);
+        return std::make_unique<FloatParameter>(syntax.real);
     case Form::Subroutine:
-        return std::make_unique<StringParameter>(o.name);
+        return std::make_unique<StringParameter>(syntax.name);
     }
     raise("Unknown Parameter Type");
 }
