@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/RecoveryStore.h"
-#include "app/WholeFile.h"
 #include "edit/ProgramDocument.h"
+#include "files/WholeFile.h"
 
 namespace zok {
 

@@ -8,7 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "app/WholeFile.h"
+#include "files/WholeFile.h"
 
 namespace zok {
 

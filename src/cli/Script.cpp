@@ -99,9 +99,6 @@ std::string withBreak(std::string text) {
     return text;
 }
 
-// Thrown by a handler whose line has the wrong number or kind of words.
-struct BadShape {};
-
 // A failed expectation does not stop the script; it only marks the result.
 constexpr int expectationFailed = 1;
 
@@ -310,10 +307,6 @@ void ScriptRunner::dispatch(const Words& words) {
 }
 
 namespace {
-
-void shape(const std::vector<std::string>& w, std::size_t size) {
-    if (w.size() != size) throw BadShape{};
-}
 
 template <class F> void engine(F f) {
     try {

@@ -20,23 +20,20 @@ namespace zok::cli {
 namespace {
 
 // An operand a script may force, with the width its value is written in (a timer's or
-// counter's value is a word).
+// counter's value is its operand width, a word).
 ScriptOperand forceTarget(CPU& cpu, const std::string& item) {
     if (item.rfind("plant.", 0) == 0 || item.rfind("asi.", 0) == 0)
         throw ScriptError{"'" + item + "' cannot be forced: only operands can"};
-    ScriptOperand t = parseScriptOperand(cpu, item);
-    const int kind = t.parameter->kind();
-    if (kind == KindTimer || kind == KindCounter) t.letter = 'W';
-    return t;
+    return parseScriptOperand(cpu, item);
 }
 
 } // namespace
 
 void ScriptRunner::force(const Words& w) {
-    if (w.size() != 3) throw ScriptError{"usage: force ITEM VALUE"};
+    shape(w, 3);
     CPU& cpu = sim_.cpu();
     ScriptOperand t = forceTarget(cpu, w[1]);
-    const ScriptNumber n = parseScriptNumber(cpu, w[2]);
+    const ScriptNumber n = parseScriptNumber(w[2]);
     requireStorable(n, w[2]);
     ForceWidth width = ForceWidth::Bit;
     std::int32_t value = n.integer;
@@ -47,10 +44,7 @@ void ScriptRunner::force(const Words& w) {
         value = std::bit_cast<std::int32_t>(n.single);
     } else {
         requireFit(n, w[2], t.letter, w[1]);
-        width = t.letter == 'I'   ? ForceWidth::Bit
-                : t.letter == 'B' ? ForceWidth::Byte
-                : t.letter == 'W' ? ForceWidth::Word
-                                  : ForceWidth::Long;
+        width = forceWidthOf(letterWidth(t.letter));
     }
     try {
         cpu.forces.force(std::move(t.parameter), width, value);
@@ -60,7 +54,7 @@ void ScriptRunner::force(const Words& w) {
 }
 
 void ScriptRunner::unforce(const Words& w) {
-    if (w.size() != 2) throw ScriptError{"usage: unforce ITEM|all"};
+    shape(w, 2);
     CPU& cpu = sim_.cpu();
     if (w[1] == "all") {
         cpu.forces.unforceAll();
@@ -71,7 +65,7 @@ void ScriptRunner::unforce(const Words& w) {
 }
 
 void ScriptRunner::ladder(const Words& w) {
-    if (w.size() != 2) throw ScriptError{"usage: ladder FILE"};
+    shape(w, 2);
     if (files_ != nullptr)
         if (const std::string refusal = files_->writesNow("the ladder", w[1]); !refusal.empty())
             throw ScriptError{refusal};

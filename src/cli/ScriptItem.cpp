@@ -16,6 +16,8 @@
 #include "fieldbus/ASISlave.h"
 #include "instructions/OperandValue.h"
 #include "operands/OperandParser.h"
+#include "operands/OperandSyntax.h"
+#include "operands/OperandWidth.h"
 #include "operands/Parameters.h"
 #include "plant/Target.h"
 #include "sim/Simulation.h"
@@ -54,13 +56,20 @@ struct Width {
     const char* name;
     std::uint8_t read;
     std::uint8_t write;
+    OperandWidth width; // a real is a double word's bits
 };
 
 constexpr Width widths[] = {
-    {'I', "bit", ReadBit, WriteBit},    {'B', "byte", ReadByte, WriteByte},
-    {'W', "word", ReadWord, WriteWord}, {'D', "double word", ReadLong, WriteLong},
-    {'R', "real", ReadLong, WriteLong},
+    {'I', "bit", ReadBit, WriteBit, OperandWidth::Bit},
+    {'B', "byte", ReadByte, WriteByte, OperandWidth::Byte},
+    {'W', "word", ReadWord, WriteWord, OperandWidth::Word},
+    {'D', "double word", ReadLong, WriteLong, OperandWidth::Long},
+    {'R', "real", ReadLong, WriteLong, OperandWidth::Long},
 };
+
+const Width& naturalWidth(const Parameter& p) {
+    return widths[static_cast<int>(operandWidth(p))];
+}
 
 const Width* widthOf(char letter) {
     for (const Width& w : widths)
@@ -68,20 +77,18 @@ const Width* widthOf(char letter) {
     return nullptr;
 }
 
-// The operand's own width: the widest it can be read or written in.
-const Width& naturalWidth(const Parameter& p) {
-    const std::uint8_t a = p.access().direct;
-    const std::uint8_t any = static_cast<std::uint8_t>((a | (a >> 4)) & 0x0F);
-    if (any & ReadLong) return widths[3];
-    if (any & ReadWord) return widths[2];
-    if (any & ReadByte) return widths[1];
-    return widths[0];
+} // namespace
+
+OperandWidth letterWidth(char letter) {
+    return widthOf(letter)->width;
 }
+
+namespace {
 
 class OperandItem final : public ScriptItem {
 public:
-    OperandItem(std::string text, std::unique_ptr<Parameter> p, const Width& width, CPU& cpu)
-        : ScriptItem(std::move(text)), p_(std::move(p)), width_(width), cpu_(cpu),
+    OperandItem(std::string text, std::unique_ptr<Parameter> p, const Width& width)
+        : ScriptItem(std::move(text)), p_(std::move(p)), width_(width),
           record_(p_->kind() == KindTimer || p_->kind() == KindCounter) {}
 
     ItemSample sample() override {
@@ -137,7 +144,7 @@ public:
     bool compare(CompareOp op, const std::string& expected, std::string& got) override {
         requireRead();
         if (record_) return recordCompare(op, expected, got);
-        const ScriptNumber n = parseScriptNumber(cpu_, expected);
+        const ScriptNumber n = parseScriptNumber(expected);
         if (width_.letter == 'R') {
             const ItemSample s = sample();
             got = format(s);
@@ -157,7 +164,7 @@ public:
     void poke(const std::string& value) override {
         if (!(p_->access().direct & width_.write))
             throw ScriptError{text_ + " cannot be written as a " + width_.name};
-        const ScriptNumber n = parseScriptNumber(cpu_, value);
+        const ScriptNumber n = parseScriptNumber(value);
         requireStorable(n, value);
         const bool longWidth = width_.letter == 'D' || width_.letter == 'R';
         if (n.real && !longWidth)
@@ -222,13 +229,13 @@ private:
                               "' compares a timer's or counter's value alone: '" + expected + "'"};
         const std::string valueText =
             colon == std::string::npos ? expected : expected.substr(colon + 1);
-        const ScriptNumber value = parseScriptNumber(cpu_, valueText);
+        const ScriptNumber value = parseScriptNumber(valueText);
         if (value.real)
             throw ScriptError{"a timer or counter value is an integer: '" + expected + "'"};
         requireFit(value, valueText, 'W', text_);
         std::optional<int> done;
         if (colon != std::string::npos) {
-            const ScriptNumber d = parseScriptNumber(cpu_, expected.substr(0, colon));
+            const ScriptNumber d = parseScriptNumber(expected.substr(0, colon));
             if (d.real || (d.integer != 0 && d.integer != 1))
                 throw ScriptError{"the done bit is 0 or 1: '" + expected + "'"};
             done = d.integer;
@@ -251,7 +258,6 @@ private:
 
     std::unique_ptr<Parameter> p_;
     const Width& width_;
-    CPU& cpu_;
     bool record_;
 };
 
@@ -261,10 +267,10 @@ public:
     using IntegerRead = std::function<std::int64_t()>;
     using RealRead = std::function<float()>;
 
-    ReadOnlyItem(std::string text, CPU& cpu, IntegerRead read)
-        : ScriptItem(std::move(text)), cpu_(cpu), integer_(std::move(read)) {}
-    ReadOnlyItem(std::string text, CPU& cpu, RealRead read)
-        : ScriptItem(std::move(text)), cpu_(cpu), real_(std::move(read)) {}
+    ReadOnlyItem(std::string text, IntegerRead read)
+        : ScriptItem(std::move(text)), integer_(std::move(read)) {}
+    ReadOnlyItem(std::string text, RealRead read)
+        : ScriptItem(std::move(text)), real_(std::move(read)) {}
 
     ItemSample sample() override {
         ItemSample s;
@@ -287,7 +293,7 @@ public:
     }
 
     bool compare(CompareOp op, const std::string& expected, std::string& got) override {
-        const ScriptNumber n = parseScriptNumber(cpu_, expected);
+        const ScriptNumber n = parseScriptNumber(expected);
         if (!real_ && n.real) throw ScriptError{text_ + " is an integer, not '" + expected + "'"};
         const ItemSample s = sample();
         got = format(s);
@@ -301,9 +307,20 @@ public:
     }
 
 private:
-    CPU& cpu_;
     IntegerRead integer_;
     RealRead real_;
+};
+
+// The read-only items of one item's text, as the plant's and the bus's names make them.
+struct ReadOnlyItems {
+    const std::string& text;
+
+    std::unique_ptr<ScriptItem> integer(ReadOnlyItem::IntegerRead read) const {
+        return std::make_unique<ReadOnlyItem>(text, std::move(read));
+    }
+    std::unique_ptr<ScriptItem> real(ReadOnlyItem::RealRead read) const {
+        return std::make_unique<ReadOnlyItem>(text, std::move(read));
+    }
 };
 
 // "in3" with prefix "in" and count 9 gives 3; leading zeros, signs and blanks are not names.
@@ -324,44 +341,37 @@ std::optional<int> indexed(std::string_view name, std::string_view prefix, int c
 std::unique_ptr<ScriptItem> plantItem(Simulation& sim, const std::string& text,
                                       std::string_view name) {
     Target& t = sim.target();
-    CPU& cpu = sim.cpu();
-    auto integer = [&](ReadOnlyItem::IntegerRead r) {
-        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(r));
-    };
-    auto real = [&](ReadOnlyItem::RealRead r) {
-        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(r));
-    };
-    if (name == "position") return integer([&t] { return t.position; });
-    if (name == "stroke") return integer([&t] { return t.stroke; });
-    if (name == "workpiece") return integer([&t] { return t.workpiece; });
-    if (name == "einls") return integer([&t] { return t.einLS; });
-    if (name == "display") return real([&t] { return t.displayValue; });
-    if (name == "speed") return real([&t] { return t.speedSetpoint; });
+    const ReadOnlyItems make{text};
+    if (name == "position") return make.integer([&t] { return t.position; });
+    if (name == "stroke") return make.integer([&t] { return t.stroke; });
+    if (name == "workpiece") return make.integer([&t] { return t.workpiece; });
+    if (name == "einls") return make.integer([&t] { return t.einLS; });
+    if (name == "display") return make.real([&t] { return t.displayValue; });
+    if (name == "speed") return make.real([&t] { return t.speedSetpoint; });
     // What the CPU sees: a stuck input shows its fault.
-    if (auto i = indexed(name, "in", 9)) return integer([&t, i = *i] { return t.seenInput(i); });
+    if (auto i = indexed(name, "in", 9))
+        return make.integer([&t, i = *i] { return t.seenInput(i); });
     if (auto i = indexed(name, "out", 10))
-        return integer([&t, i = *i] { return t.localOutputs[static_cast<std::size_t>(i)]; });
+        return make.integer([&t, i = *i] { return t.localOutputs[static_cast<std::size_t>(i)]; });
     if (auto i = indexed(name, "lamp", 4))
-        return integer([&t, i = *i] { return t.digital1->outputs[static_cast<std::size_t>(i)]; });
+        return make.integer(
+            [&t, i = *i] { return t.digital1->outputs[static_cast<std::size_t>(i)]; });
     if (auto i = indexed(name, "button", 4))
-        return integer([&t, i = *i] { return t.buttons[static_cast<std::size_t>(i)]; });
+        return make.integer([&t, i = *i] { return t.buttons[static_cast<std::size_t>(i)]; });
     return nullptr;
 }
 
 std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
                                     std::string_view name) {
     ASIMaster& m = sim.master();
-    CPU& cpu = sim.cpu();
-    auto integer = [&](ReadOnlyItem::IntegerRead r) {
-        return std::make_unique<ReadOnlyItem>(text, cpu, std::move(r));
-    };
-    if (name == "ready") return integer([&m] { return m.ready; });
-    if (name == "running") return integer([&m] { return m.running; });
-    if (name == "bank") return integer([&m] { return m.bank; });
+    const ReadOnlyItems make{text};
+    if (name == "ready") return make.integer([&m] { return m.ready; });
+    if (name == "running") return make.integer([&m] { return m.running; });
+    if (name == "bank") return make.integer([&m] { return m.bank; });
     if (auto i = indexed(name, "inword", ASIMaster::wordCount))
-        return integer([&m, i = *i] { return m.inputWords[static_cast<std::size_t>(i)]; });
+        return make.integer([&m, i = *i] { return m.inputWords[static_cast<std::size_t>(i)]; });
     if (auto i = indexed(name, "outword", ASIMaster::wordCount))
-        return integer([&m, i = *i] { return m.outputWords[static_cast<std::size_t>(i)]; });
+        return make.integer([&m, i = *i] { return m.outputWords[static_cast<std::size_t>(i)]; });
 
     // asi.A.FIELD, A the bus address
     const auto dot = name.find('.');
@@ -385,17 +395,18 @@ std::unique_ptr<ScriptItem> busItem(Simulation& sim, const std::string& text,
         // Inputs as the CPU gets them, outputs as the actuators get them (with their faults);
         // nothing comes from a slave that does not answer.
         const auto seen = [d, &m] { return d->missing || m.powerFailed ? 0 : d->seenInputs(); };
-        if (field == "inputs") return integer(seen);
-        if (inBit) return integer([seen, k = *inBit] { return (seen() >> k) & 1; });
+        if (field == "inputs") return make.integer(seen);
+        if (inBit) return make.integer([seen, k = *inBit] { return (seen() >> k) & 1; });
         if (outBit)
-            return integer([d, k = *outBit] { return d->outputs[static_cast<std::size_t>(k)]; });
-        return integer([d] { return DigitalASI::nibbleOf(d->outputs); });
+            return make.integer(
+                [d, k = *outBit] { return d->outputs[static_cast<std::size_t>(k)]; });
+        return make.integer([d] { return DigitalASI::nibbleOf(d->outputs); });
     }
     auto* a = dynamic_cast<AnalogASI*>(slave);
     if (a == nullptr)
         throw ScriptError{"the slave at bus " + where + " is not an analog slave: '" + text + "'"};
-    if (field == "value0") return integer([a] { return a->channelValue(0); });
-    return integer([a] { return a->channelValue(1); });
+    if (field == "value0") return make.integer([a] { return a->channelValue(0); });
+    return make.integer([a] { return a->channelValue(1); });
 }
 
 } // namespace
@@ -439,13 +450,13 @@ std::optional<std::int64_t> wideInteger(const std::string& text) {
 
 } // namespace
 
-ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
+ScriptNumber parseScriptNumber(const std::string& text) {
     const char first = text.empty() ? '\0' : text.front();
     if (!((first >= '0' && first <= '9') || first == '+' || first == '-'))
         throw ScriptError{"bad value '" + text + "': not a number"};
-    std::unique_ptr<Parameter> constant;
+    OperandSyntax constant;
     try {
-        constant = parseOperand(cpu, text.c_str());
+        constant = parseOperandSyntax(text);
     } catch (const CPUException& e) {
         // Too wide for a program's constant, yet a number: the item's width says whether it
         // fits (a real compares it as it is).
@@ -460,14 +471,13 @@ ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text) {
         throw ScriptError{"bad value '" + text + "': ", e.raised()};
     }
     ScriptNumber n;
-    if (auto* f = dynamic_cast<FloatParameter*>(constant.get())) {
+    if (constant.form == OperandSyntax::Form::Real) {
         n.real = true;
-        n.single = f->value();
+        n.single = constant.real;
         n.value = std::strtod(text.c_str(), nullptr);
     } else {
-        n.integer = constant->getLong();
-        const auto* num = dynamic_cast<NumParameter*>(constant.get());
-        n.whole = num ? num->whole() : std::int64_t{static_cast<std::uint32_t>(n.integer)};
+        n.integer = constant.integer;
+        n.whole = constant.whole();
         n.value = static_cast<double>(n.whole);
         n.single = static_cast<float>(n.whole);
     }
@@ -519,8 +529,7 @@ std::unique_ptr<ScriptItem> parseScriptItem(Simulation& sim, const std::string& 
     }
 
     ScriptOperand o = parseScriptOperand(sim.cpu(), text);
-    return std::make_unique<OperandItem>(text, std::move(o.parameter), *widthOf(o.letter),
-                                         sim.cpu());
+    return std::make_unique<OperandItem>(text, std::move(o.parameter), *widthOf(o.letter));
 }
 
 } // namespace zok::cli

@@ -1,11 +1,14 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/ValueRules.h"
 #include "core/Message.h"
+#include "operands/OperandWidth.h"
 
 namespace zok {
 class CPU;
@@ -26,6 +29,15 @@ struct ScriptError {
     }
 };
 
+// A line whose words are the wrong number or kind: the command table turns it into the
+// command's usage, so that each usage text is written once.
+struct BadShape {};
+
+// Raises BadShape unless the line has exactly SIZE words, the command's own among them.
+inline void shape(const std::vector<std::string>& words, std::size_t size) {
+    if (words.size() != size) throw BadShape{};
+}
+
 // A number in program syntax (16#FF, -1, 2.5E3), as a script value.
 struct ScriptNumber {
     bool real = false;
@@ -36,7 +48,7 @@ struct ScriptNumber {
 };
 
 // Raises ScriptError for anything that is not a program constant.
-ScriptNumber parseScriptNumber(CPU& cpu, const std::string& text);
+ScriptNumber parseScriptNumber(const std::string& text);
 // Raises ScriptError for a real a 32-bit real cannot hold: it is not written.
 void requireStorable(const ScriptNumber& n, const std::string& text);
 
@@ -87,6 +99,9 @@ struct ScriptOperand {
 
 // Raises ScriptError for anything but an operand that holds a value.
 ScriptOperand parseScriptOperand(CPU& cpu, const std::string& text);
+
+// The width a type letter (I, B, W, D or R) reads and writes in; a real is a double word's bits.
+OperandWidth letterWidth(char letter);
 
 // An operand with an optional :I/:B/:W/:D/:R, or a plant or bus item. Raises ScriptError.
 std::unique_ptr<ScriptItem> parseScriptItem(Simulation& sim, const std::string& text);

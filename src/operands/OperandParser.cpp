@@ -80,7 +80,22 @@ long long leadingExponent(std::string_view s) {
     return (integerDigits > 0 ? integerDigits - 1 : -fractionZeros - 1) + exponent;
 }
 
-std::unique_ptr<Parameter> parseReal(std::string_view text) {
+OperandSyntax realConstant(float value) {
+    OperandSyntax o;
+    o.form = OperandSyntax::Form::Real;
+    o.real = value;
+    return o;
+}
+
+OperandSyntax integerConstant(std::int32_t value, int base, bool negative = false) {
+    OperandSyntax o;
+    o.integer = value;
+    o.base = base;
+    o.negative = negative;
+    return o;
+}
+
+OperandSyntax parseReal(std::string_view text) {
     std::string_view s = text;
     // The conversion below knows no leading "+"; a second sign after it is no number.
     if (s[0] == '+') {
@@ -102,10 +117,10 @@ std::unique_ptr<Parameter> parseReal(std::string_view text) {
         value = leadingExponent(s) >= 0 ? std::numeric_limits<float>::infinity() : 0.0f;
         if (minus) value = -value;
     }
-    return std::make_unique<FloatParameter>(value);
+    return realConstant(value);
 }
 
-std::unique_ptr<Parameter> parseInteger(std::string_view s) {
+OperandSyntax parseInteger(std::string_view s) {
     if (s[0] == '+') s.remove_prefix(1);
     if (!s.empty() && s[0] == '-') {
         s.remove_prefix(1);
@@ -113,7 +128,7 @@ std::unique_ptr<Parameter> parseInteger(std::string_view s) {
         std::uint64_t magnitude = decimal(s);
         if (magnitude > std::uint64_t{1} << 31) raise("Syntax error in number");
         auto value = static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
-        return std::make_unique<NumParameter>(value, 10, true);
+        return integerConstant(value, 10, true);
     }
     std::uint64_t value = takeDigits(s);
     int base = 10;
@@ -126,22 +141,16 @@ std::unique_ptr<Parameter> parseInteger(std::string_view s) {
     if (!s.empty()) raise("Syntax error in number");
     // Digits that need more than 32 bits would wrap into some other number.
     if (value >= tooBig) raise("Syntax error in number");
-    return std::make_unique<NumParameter>(
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(value)), base);
+    return integerConstant(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)), base);
 }
 
-std::unique_ptr<Parameter> parseConstant(std::string_view text) {
+OperandSyntax parseConstant(std::string_view text) {
     bool real = text.find('#') == std::string_view::npos &&
                 text.find_first_of(".EeIN", 1) != std::string_view::npos;
     return real ? parseReal(text) : parseInteger(text);
 }
 
 // ---- memory areas
-
-struct Area {
-    MemField& field;
-    int kind;
-};
 
 // An address that does not fit into an int would otherwise turn into another address.
 int checkedAddress(std::uint64_t value) {
@@ -150,7 +159,17 @@ int checkedAddress(std::uint64_t value) {
     return static_cast<int>(value);
 }
 
-std::unique_ptr<Parameter> parseArea(const Area& area, std::string_view rest) {
+OperandSyntax areaOperand(int kind, OperandSyntax::Form form, int address, int bit = 0) {
+    OperandSyntax o;
+    o.form = form;
+    o.kind = kind;
+    o.address = address;
+    o.bit = bit;
+    return o;
+}
+
+OperandSyntax parseArea(int kind, std::string_view rest) {
+    using Form = OperandSyntax::Form;
     if (rest.empty()) raise("Address expected");
     char width = rest[0];
     if (width == 'B' || width == 'W' || width == 'D') {
@@ -158,16 +177,17 @@ std::unique_ptr<Parameter> parseArea(const Area& area, std::string_view rest) {
         if (rest.empty()) raise("Address expected");
         if (!allDigits(rest)) raise("Wrong Parameter Address");
         int address = checkedAddress(decimal(rest));
-        if (width == 'B') return std::make_unique<ByteParameter>(area.kind, area.field, address);
-        if (width == 'W') return std::make_unique<WordParameter>(area.kind, area.field, address);
-        return std::make_unique<LongParameter>(area.kind, area.field, address);
+        return areaOperand(kind,
+                           width == 'B'   ? Form::Byte
+                           : width == 'W' ? Form::Word
+                                          : Form::Long,
+                           address);
     }
     std::uint64_t byte = takeDigits(rest); // no digits at all is byte 0
     if (rest.empty() || rest[0] != '.') raise("Bit Address missing");
     if (rest.size() < 2 || rest[1] < '0' || rest[1] > '7') raise("Bitnumber out of range");
     if (rest.size() > 2) raise("Syntax error in Bit Address");
-    return std::make_unique<BitParameter>(area.kind, area.field, checkedAddress(byte),
-                                          rest[1] - '0');
+    return areaOperand(kind, Form::Bit, checkedAddress(byte), rest[1] - '0');
 }
 
 // ---- numbered things: timers, counters, analog words
@@ -180,52 +200,115 @@ int parseNumber(std::string_view rest, const char* nonDigitKey, int max, const c
     return static_cast<int>(n);
 }
 
-std::unique_ptr<Parameter> parseAccumulator(CPU& cpu, std::string_view rest) {
+OperandSyntax parseAccumulator(std::string_view rest) {
     if (rest.size() != 1 || rest[0] < '0' || rest[0] > '3') raise("Unknown AC");
-    int n = rest[0] - '0';
-    return std::make_unique<AccumulatorParameter>(cpu.ac[static_cast<std::size_t>(n)], n);
+    return areaOperand(KindAccumulator, OperandSyntax::Form::Accumulator, rest[0] - '0');
+}
+
+MemField& areaField(CPU& cpu, int kind) {
+    switch (kind) {
+    case KindE:
+        return *cpu.eField;
+    case KindA:
+        return *cpu.aField;
+    case KindV:
+        return *cpu.vField;
+    case KindM:
+        return *cpu.mField;
+    case KindSM:
+        return *cpu.smField;
+    default:
+        return *cpu.sField;
+    }
 }
 
 } // namespace
 
-std::unique_ptr<Parameter> parseOperand(CPU& cpu, std::string_view text) {
+OperandSyntax parseOperandSyntax(std::string_view text) {
+    using Form = OperandSyntax::Form;
     if (text.empty()) raise("Unknown Parameter Type");
     auto after = [&](std::size_t n) { return text.substr(n); };
     char first = text[0];
     if (isDigit(first) || first == '+' || first == '-') return parseConstant(text);
     switch (first) {
     case 'E':
-        return parseArea({*cpu.eField, KindE}, after(1));
+        return parseArea(KindE, after(1));
     case 'A':
-        if (text.starts_with("AC")) return parseAccumulator(cpu, after(2));
+        if (text.starts_with("AC")) return parseAccumulator(after(2));
         if (text.starts_with("AEW"))
-            return std::make_unique<AEParameter>(
-                cpu.io, parseNumber(after(3), "Wrong AE/AA Address", 29, "Port not present"));
+            return areaOperand(
+                KindAnalogIn, Form::AnalogIn,
+                parseNumber(after(3), "Wrong AE/AA Address", 29, "Port not present"));
         if (text.starts_with("AAW"))
-            return std::make_unique<AAParameter>(
-                cpu.io, parseNumber(after(3), "Wrong AE/AA Address", 29, "Port not present"));
-        return parseArea({*cpu.aField, KindA}, after(1));
+            return areaOperand(
+                KindAnalogOut, Form::AnalogOut,
+                parseNumber(after(3), "Wrong AE/AA Address", 29, "Port not present"));
+        return parseArea(KindA, after(1));
     case 'V':
-        return parseArea({*cpu.vField, KindV}, after(1));
+        return parseArea(KindV, after(1));
     case 'M':
-        return parseArea({*cpu.mField, KindM}, after(1));
-    case 'T': {
-        int n = parseNumber(after(1), "Wrong Timer/Counter Address", CPU::timerCount - 1,
-                            "Timer not present");
-        return std::make_unique<TimerParameter>(cpu.timers[static_cast<std::size_t>(n)], n);
-    }
-    case 'Z': {
-        int n = parseNumber(after(1), "Wrong Timer/Counter Address", CPU::counterCount - 1,
-                            "Counter not present");
-        return std::make_unique<CounterParameter>(cpu.counters[static_cast<std::size_t>(n)], n);
-    }
+        return parseArea(KindM, after(1));
+    case 'T':
+        return areaOperand(KindTimer, Form::Timer,
+                           parseNumber(after(1), "Wrong Timer/Counter Address", CPU::timerCount - 1,
+                                       "Timer not present"));
+    case 'Z':
+        return areaOperand(KindCounter, Form::Counter,
+                           parseNumber(after(1), "Wrong Timer/Counter Address",
+                                       CPU::counterCount - 1, "Counter not present"));
     case 'S':
-        if (text.starts_with("SBR")) return std::make_unique<StringParameter>(std::string(text));
-        if (text.starts_with("SM")) return parseArea({*cpu.smField, KindSM}, after(2));
-        return parseArea({*cpu.sField, KindS}, after(1));
+        if (text.starts_with("SBR")) {
+            OperandSyntax o;
+            o.form = Form::Subroutine;
+            o.kind = KindSubroutine;
+            o.name = std::string(text);
+            return o;
+        }
+        if (text.starts_with("SM")) return parseArea(KindSM, after(2));
+        return parseArea(KindS, after(1));
     default:
         raise("Unknown Parameter Type");
     }
+}
+
+std::unique_ptr<Parameter> bindOperand(CPU& cpu, const OperandSyntax& syntax) {
+    using Form = OperandSyntax::Form;
+    const auto number = static_cast<std::size_t>(syntax.address);
+    switch (syntax.form) {
+    case Form::Bit:
+        return std::make_unique<BitParameter>(syntax.kind, areaField(cpu, syntax.kind),
+                                              syntax.address, syntax.bit);
+    case Form::Byte:
+        return std::make_unique<ByteParameter>(syntax.kind, areaField(cpu, syntax.kind),
+                                               syntax.address);
+    case Form::Word:
+        return std::make_unique<WordParameter>(syntax.kind, areaField(cpu, syntax.kind),
+                                               syntax.address);
+    case Form::Long:
+        return std::make_unique<LongParameter>(syntax.kind, areaField(cpu, syntax.kind),
+                                               syntax.address);
+    case Form::Timer:
+        return std::make_unique<TimerParameter>(cpu.timers[number], syntax.address);
+    case Form::Counter:
+        return std::make_unique<CounterParameter>(cpu.counters[number], syntax.address);
+    case Form::Accumulator:
+        return std::make_unique<AccumulatorParameter>(cpu.ac[number], syntax.address);
+    case Form::AnalogIn:
+        return std::make_unique<AEParameter>(cpu.io, syntax.address);
+    case Form::AnalogOut:
+        return std::make_unique<AAParameter>(cpu.io, syntax.address);
+    case Form::Integer:
+        return std::make_unique<NumParameter>(syntax.integer, syntax.base, syntax.negative);
+    case Form::Real:
+        return std::make_unique<FloatParameter>(syntax.real);
+    case Form::Subroutine:
+        return std::make_unique<StringParameter>(syntax.name);
+    }
+    raise("Unknown Parameter Type");
+}
+
+std::unique_ptr<Parameter> parseOperand(CPU& cpu, std::string_view text) {
+    return bindOperand(cpu, parseOperandSyntax(text));
 }
 
 } // namespace zok

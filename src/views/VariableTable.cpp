@@ -14,8 +14,10 @@
 #include "core/Forces.h"
 #include "core/Portable.h"
 #include "core/ValueFit.h"
-#include "operands/ConstantParameters.h"
+#include "files/WholeFile.h"
 #include "operands/OperandParser.h"
+#include "operands/OperandSyntax.h"
+#include "operands/OperandWidth.h"
 #include "operands/Parameter.h"
 #include "text/Writer.h"
 
@@ -25,30 +27,34 @@ namespace {
 
 constexpr const char* formatNames[] = {"BOOL", "DEZ", "HEX", "BIN", "GLEIT"};
 
-// What an operand holds: one of the area widths, or a timer's or counter's value.
+// What an operand holds: one of the operand widths, or a timer's or counter's value.
 enum class Holds { Bit, Byte, Word, Long, Record };
 
 Holds holdsOf(const Parameter& p) {
-    if (p.kind() == KindTimer || p.kind() == KindCounter) return Holds::Record;
-    const std::uint8_t a = p.access().direct;
-    const std::uint8_t any = static_cast<std::uint8_t>((a | (a >> 4)) & 0x0F);
-    if (any & ReadLong) return Holds::Long;
-    if (any & ReadWord) return Holds::Word;
-    if (any & ReadByte) return Holds::Byte;
-    return Holds::Bit;
+    if (holdsRecord(p)) return Holds::Record;
+    switch (operandWidth(p)) {
+    case OperandWidth::Bit:
+        return Holds::Bit;
+    case OperandWidth::Byte:
+        return Holds::Byte;
+    case OperandWidth::Word:
+        return Holds::Word;
+    case OperandWidth::Long:
+        break;
+    }
+    return Holds::Long;
+}
+
+// The width a value of the row is read and forced in: a timer's or counter's is a word.
+OperandWidth widthOf(Holds h) {
+    static constexpr OperandWidth widths[] = {OperandWidth::Bit, OperandWidth::Byte,
+                                              OperandWidth::Word, OperandWidth::Long,
+                                              OperandWidth::Word};
+    return widths[static_cast<int>(h)];
 }
 
 int bitsOf(Holds h) {
-    switch (h) {
-    case Holds::Bit:
-        return 1;
-    case Holds::Byte:
-        return 8;
-    case Holds::Long:
-        return 32;
-    default:
-        return 16;
-    }
+    return bitsOf(widthOf(h));
 }
 
 bool readable(const Parameter& p, Holds h) {
@@ -127,52 +133,34 @@ struct ForcePlan {
     std::int32_t value;
 };
 
-ForcePlan planForce(CPU& cpu, Holds h, DisplayFormat format, const std::string& text) {
-    std::unique_ptr<Parameter> c;
+ForcePlan planForce(Holds h, DisplayFormat format, const std::string& text) {
+    OperandSyntax c;
+    bool constant = false;
     try {
-        c = parseOperand(cpu, text);
+        c = parseOperandSyntax(text);
+        constant = c.isConstant();
     } catch (const CPUException&) {
-        c.reset();
     }
-    if (!c || c->kind() != KindConstant) refuse("Der Wert '" + text + "' ist keine Zahl");
-    if (const auto* f = dynamic_cast<const FloatParameter*>(c.get())) {
+    if (!constant) refuse("Der Wert '" + text + "' ist keine Zahl");
+    if (c.form == OperandSyntax::Form::Real) {
         if (format != DisplayFormat::Gleit)
             refuse("Der Gleitpunktwert " + text + " braucht das Format GLEIT");
         // Stored it would be an infinity, which cannot be written either.
-        if (!std::isfinite(f->value()))
+        if (!std::isfinite(c.real))
             refuse("Der Wert " + text +
                    " passt nicht in eine Gleitpunktzahl (-3.40282E+38..3.40282E+38)");
-        return {ForceWidth::Real, bitCast<std::int32_t>(f->value())};
+        return {ForceWidth::Real, bitCast<std::int32_t>(c.real)};
     }
-    const auto* n = dynamic_cast<const NumParameter*>(c.get());
-    if (!n) refuse("Der Wert '" + text + "' ist keine Zahl");
     if (format == DisplayFormat::Gleit)
-        return {ForceWidth::Real, bitCast<std::int32_t>(static_cast<float>(n->value()))};
+        return {ForceWidth::Real, bitCast<std::int32_t>(static_cast<float>(c.integer))};
     // Unsigned or signed in the width, as a constant of the program would be.
-    const std::int64_t whole = n->whole();
-    const int bits = format == DisplayFormat::Bool ? 1 : bitsOf(h);
-    const FitRange r = fitRange(bits);
+    const std::int64_t whole = c.whole();
+    const OperandWidth width = format == DisplayFormat::Bool ? OperandWidth::Bit : widthOf(h);
+    const FitRange r = fitRange(bitsOf(width));
     if (whole < r.min || whole > r.max)
         refuse("Der Wert " + text + " passt nicht zum Operanden (" + std::to_string(r.min) + ".." +
                std::to_string(r.max) + ")");
-    ForceWidth width = ForceWidth::Bit;
-    if (format != DisplayFormat::Bool) {
-        switch (h) {
-        case Holds::Byte:
-            width = ForceWidth::Byte;
-            break;
-        case Holds::Word:
-        case Holds::Record:
-            width = ForceWidth::Word;
-            break;
-        case Holds::Long:
-            width = ForceWidth::Long;
-            break;
-        case Holds::Bit:
-            break;
-        }
-    }
-    return {width, n->value()};
+    return {forceWidthOf(width), c.integer};
 }
 
 } // namespace
@@ -237,7 +225,7 @@ void VariableTable::remove(int i) {
 }
 
 void VariableTable::applyForce(const Entry& e, const std::string& value) {
-    const ForcePlan plan = planForce(cpu_, holdsOf(*e.operand), e.row.format, value);
+    const ForcePlan plan = planForce(holdsOf(*e.operand), e.row.format, value);
     cpu_.forces.force(parseOperand(cpu_, e.row.operand), plan.width, plan.value);
 }
 
@@ -334,7 +322,7 @@ void VariableTable::load(const std::string& text) {
         try {
             Entry e = makeEntry(w[0], format);
             if (w.size() == 4) {
-                planForce(cpu_, holdsOf(*e.operand), *format, w[3]);
+                planForce(holdsOf(*e.operand), *format, w[3]);
                 e.row.forceValue = w[3];
             }
             loaded.push_back(std::move(e));
@@ -366,21 +354,8 @@ void VariableTable::load(const std::string& text) {
 }
 
 void VariableTable::saveFile(const std::string& path) const {
-    const std::string temporary = path + ".tmp";
-    const std::string content = save();
-    bool ok = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.close();
-        ok = static_cast<bool>(out);
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temporary, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temporary, ec);
+    if (!writeWholeFile(path, save()).empty())
         refuse("Die Datei " + path + " kann nicht geschrieben werden");
-    }
 }
 
 void VariableTable::loadFile(const std::string& path) {

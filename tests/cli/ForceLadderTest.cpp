@@ -75,6 +75,9 @@ TEST_F(ForceCli, ForceAndUnforce) {
         {"force plant.in0 1", "", "line 1: 'plant.in0' cannot be forced: only operands can\n", 2},
         {"force M0.0", "", "line 1: usage: force ITEM VALUE\n", 2},
         {"unforce", "", "line 1: usage: unforce ITEM|all\n", 2},
+        {"unforce M0.0 M0.1", "", "line 1: usage: unforce ITEM|all\n", 2},
+        {"ladder", "", "line 1: usage: ladder FILE\n", 2},
+        {"ladder a.svg b.svg", "", "line 1: usage: ladder FILE\n", 2},
     };
     for (const Case& c : cases) {
         const CliResult r = run(panel, c.script);

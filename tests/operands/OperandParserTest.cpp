@@ -7,6 +7,7 @@
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "operands/OperandParser.h"
+#include "operands/OperandWidth.h"
 #include "operands/Parameters.h"
 #include "support/Printed.h"
 
@@ -85,6 +86,61 @@ TEST(OperandSyntax, EveryFormGivesItsClassKindAndText) {
         EXPECT_EQ(p->kind(), f.kind);
         EXPECT_EQ(printed(*p), f.print);
     }
+}
+
+// The syntax alone, with no CPU in sight: what the text says, as the text tools read it.
+TEST(OperandSyntax, TheTextAloneSaysFormAreaAddressAndConstant) {
+    using F = OperandSyntax::Form;
+    const struct {
+        const char* text;
+        F form;
+        int kind;
+        int address;
+        int bit;
+        OperandWidth width;
+    } cases[] = {
+        {"E1.3", F::Bit, KindE, 1, 3, OperandWidth::Bit},
+        {"SMB6", F::Byte, KindSM, 6, 0, OperandWidth::Byte},
+        {"VW100", F::Word, KindV, 100, 0, OperandWidth::Word},
+        {"MD9999", F::Long, KindM, 9999, 0, OperandWidth::Long}, // outside M: found when used
+        {"T37", F::Timer, KindTimer, 37, 0, OperandWidth::Word},
+        {"Z5", F::Counter, KindCounter, 5, 0, OperandWidth::Word},
+        {"AC2", F::Accumulator, KindAccumulator, 2, 0, OperandWidth::Long},
+        {"AEW4", F::AnalogIn, KindAnalogIn, 4, 0, OperandWidth::Word},
+        {"AAW6", F::AnalogOut, KindAnalogOut, 6, 0, OperandWidth::Word},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const OperandSyntax o = parseOperandSyntax(c.text);
+        EXPECT_EQ(o.form, c.form);
+        EXPECT_EQ(o.kind, c.kind);
+        EXPECT_EQ(o.address, c.address);
+        EXPECT_EQ(o.bit, c.bit);
+        EXPECT_FALSE(o.isConstant());
+        // Bound, the operand is of the same width the syntax names.
+        CPU cpu;
+        const auto p = bindOperand(cpu, o);
+        EXPECT_EQ(p->kind(), c.kind);
+        EXPECT_EQ(operandWidth(*p), c.width);
+    }
+
+    const OperandSyntax hex = parseOperandSyntax("16#FFFFFFFF");
+    EXPECT_EQ(hex.form, F::Integer);
+    EXPECT_EQ(hex.integer, -1);
+    EXPECT_EQ(hex.whole(), 4294967295);
+    const OperandSyntax minus = parseOperandSyntax("-7");
+    EXPECT_TRUE(minus.negative);
+    EXPECT_EQ(minus.whole(), -7);
+    const OperandSyntax real = parseOperandSyntax("2.5E3");
+    EXPECT_EQ(real.form, F::Real);
+    EXPECT_EQ(real.real, 2500.0f);
+    EXPECT_TRUE(real.isConstant());
+    const OperandSyntax sbr = parseOperandSyntax("SBR3");
+    EXPECT_EQ(sbr.form, F::Subroutine);
+    EXPECT_EQ(sbr.name, "SBR3");
+    // The syntax's errors are the parser's, before any CPU is asked.
+    EXPECT_THROW(parseOperandSyntax("E0.8"), CPUException);
+    EXPECT_THROW(parseOperandSyntax("T999"), CPUException);
 }
 
 TEST(OperandSyntax, OperandsAreBoundToTheirCpusObjects) {

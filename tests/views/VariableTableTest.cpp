@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/CPU.h"
@@ -179,6 +186,49 @@ TEST_F(VariableTableTest, SavesAndLoadsAsText) {
         EXPECT_EQ(loaded.save(), text) << b.text;
         EXPECT_FALSE(other.forces.isForced("MB0")) << b.text;
     }
+}
+
+// A saved table replaces the file whole, as every saved file of the program: a link stays a
+// link, the file keeps its permissions, no temporary is left beside it, and a save that fails
+// leaves the old file as it was.
+TEST_F(VariableTableTest, SavesItsFileWholeThroughLinksKeepingTheMode) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "zok-vartable-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const fs::path dir(folder);
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::path real = dir / "real.vt";
+    const fs::path link = dir / "table.vt";
+    std::ofstream(real) << "old\n";
+    ::chmod(real.c_str(), 0640);
+    fs::create_symlink("real.vt", link);
+
+    table.add("MB0");
+    table.saveFile(link.string());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read(real), "MB0 DEZ\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+
+    // Into a folder that does not exist: refused, nothing written anywhere.
+    const std::string missing = (dir / "none" / "t.vt").string();
+    EXPECT_EQ(errorOf([&] { table.saveFile(missing); }),
+              "Die Datei " + missing + " kann nicht geschrieben werden");
+    if (::geteuid() != 0) {
+        ::chmod(dir.c_str(), 0500);
+        table.add("MB1");
+        EXPECT_EQ(errorOf([&] { table.saveFile(link.string()); }),
+                  "Die Datei " + link.string() + " kann nicht geschrieben werden");
+        EXPECT_EQ(read(real), "MB0 DEZ\n");
+        ::chmod(dir.c_str(), 0700);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    fs::remove_all(dir);
 }
 
 } // namespace
