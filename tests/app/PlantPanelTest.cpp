@@ -318,8 +318,8 @@ bool inside(const Rect& inner, const Rect& outer) {
 // partial repaint shows what a full one would, for no more than it costs. Seeded random
 // changes of everything the panel shows, one to three at a time, as a running plant makes them.
 TEST_F(PlantPanelTest, RepaintsExactlyThePartsThatLookDifferent) {
-    std::mt19937 random(25);
-    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::mt19937 changes(25);
+    auto pick = [&](int n) { return static_cast<int>(changes() % static_cast<unsigned>(n)); };
     auto bit = [&] { return pick(2); };
     auto paintCalls = [&] {
         PlacingCanvas canvas;
