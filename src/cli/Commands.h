@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,27 @@ enum ExitCode : int { Success = 0, LoadFailed = 1, BadUsage = 2, RunFailed = 3 }
 
 // Each command gets the words after its own name, and the language of the system's messages
 // and words (`--lang` before the command word; German unless asked).
+using CommandFunction = int (*)(const std::vector<std::string>& args, Language language);
+
+// One top-level command: the usage text and every `--help` page are made from these.
+struct CliCommand {
+    const char* name;
+    CommandFunction run;
+    const char* help;           // what `zoksim-cli NAME --help` prints; null: no page of its own
+    const char* synopsis;       // its lines in the usage's SYNOPSIS; null: not listed
+    const char* summary;        // its paragraph in the usage's DESCRIPTION; null: not listed
+    bool describedLast = false; // described after the commands it builds on
+};
+
+// Every command, in the order the usage lists them.
+std::span<const CliCommand> commands();
+// The command called NAME; null when there is none.
+const CliCommand* findCommand(const std::string& name);
+// What `zoksim-cli --help` prints.
+std::string usageText();
+// Tells that NAME is no command, and returns BadUsage.
+int unknownCommand(const std::string& name);
+
 int checkCommand(const std::vector<std::string>& args, Language language = Language::German);
 int runCommand(const std::vector<std::string>& args, Language language = Language::German);
 int ladderCommand(const std::vector<std::string>& args, Language language = Language::German);

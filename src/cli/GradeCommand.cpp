@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/FileClashes.h"
+#include "cli/GradeResult.h"
 #include "cli/Gradebook.h"
 #include "cli/HtmlReport.h"
 #include "cli/OutputFile.h"
@@ -37,31 +39,25 @@ namespace {
 const char* const gradeUsage =
     "usage: zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [--csv FILE] [--html DIR] [-j N]\n";
 
-// What one program's process reports: its line of the list and its <testsuite>.
+// What one program's process reports, and how the process ended.
 struct Graded {
-    std::string line; // after "PROGRAM: "
-    std::string suite;
+    GradeResult result;
     int exitCode = 0;
     bool hasVerdicts = false; // false: the process gave no report
-    CaseVerdicts verdicts;
-    bool passed() const { return line.rfind("passed", 0) == 0; }
-    // The gradebook's status: the line's first words.
-    std::string status() const {
-        for (const char* s : {"passed", "failed", "load error", "run error", "script error"})
-            if (line.rfind(s, 0) == 0) return s;
-        return "run error";
-    }
+    bool passed() const { return result.status == GradeStatus::Passed; }
+    std::string status() const { return gradeStatusWord(result.status); }
 };
 
 // A program whose process gave no report: a run error, in the list and in the JUnit file.
 Graded withoutReport(const std::string& program, const std::string& why) {
     Graded g;
-    g.line = "run error: " + why;
+    g.result.status = GradeStatus::RunError;
+    g.result.line = "run error: " + why;
     g.exitCode = RunFailed;
     TestReport report(program);
     report.check();
     report.error(why);
-    g.suite = junitSuite(program, program, report);
+    g.result.suite = junitSuite(program, program, report);
     return g;
 }
 
@@ -69,24 +65,17 @@ Graded cannotStart(const std::string& program, int error) {
     return withoutReport(program, std::string("cannot start a process: ") + std::strerror(error));
 }
 
-// The first line of a worker's output is its status, the second its cases, the rest its suite.
-Graded parseWorkerOutput(const std::string& program, const std::string& text, int status) {
+Graded fromWorker(const std::string& program, const std::string& report, int status) {
     // A process that died (a signal, no memory) has no report of its own.
     if (WIFSIGNALED(status))
         return withoutReport(program,
                              "the run ended with signal " + std::to_string(WTERMSIG(status)));
-    const std::size_t end = text.find('\n');
-    if (!WIFEXITED(status) || end == std::string::npos)
-        return withoutReport(program, "the run ended without a report");
-    const std::size_t casesEnd = text.find('\n', end + 1);
+    std::optional<GradeResult> result;
+    if (WIFEXITED(status)) result = GradeResult::decode(report);
+    if (!result) return withoutReport(program, "the run ended without a report");
     Graded g;
-    if (casesEnd == std::string::npos ||
-        !CaseVerdicts::decode(std::string_view(text).substr(end + 1, casesEnd - end - 1),
-                              g.verdicts))
-        return withoutReport(program, "the run ended without a report");
+    g.result = std::move(*result);
     g.hasVerdicts = true;
-    g.line = text.substr(0, end);
-    g.suite = text.substr(casesEnd + 1);
     g.exitCode = WEXITSTATUS(status);
     return g;
 }
@@ -186,7 +175,7 @@ Graded gradeInProcess(const std::string& script, int scriptFd, const std::string
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return parseWorkerOutput(program, text, status);
+    return fromWorker(program, text, status);
 }
 
 // A copy of what FD holds to its end in a temporary file, for a script that can be read only
@@ -398,28 +387,28 @@ int gradeCommand(const std::vector<std::string>& args, Language language) {
         finished.wait(guard, [&] { return done[i]; });
         const Graded& g = results[i];
         guard.unlock();
-        std::printf("%s: %s\n", oneLine(programs[i]).c_str(), g.line.c_str());
+        std::printf("%s: %s\n", oneLine(programs[i]).c_str(), g.result.line.c_str());
         flushOutput(stdout);
         if (g.passed()) ++passed;
         if (g.exitCode == BadUsage) scriptBad = true;
-        suites += g.suite;
+        suites += g.result.suite;
         if (!html.empty()) {
             index.push_back({programs[i], std::filesystem::path(pages[i]).filename().string(),
-                             g.status(), g.line});
+                             g.status(), g.result.line});
             // A process that gave no report wrote no page: the grader tells what it knows.
             if (!g.hasVerdicts) {
                 ScenarioResult none;
                 none.tests = 1;
                 none.failed = 1;
                 const std::string problem = writeOutputFile(
-                    pages[i], htmlRunPage({programs[i], script, g.status(), g.line}, none));
+                    pages[i], htmlRunPage({programs[i], script, g.status(), g.result.line}, none));
                 if (!problem.empty()) std::fputs((problem + "\n").c_str(), stderr);
                 if (!problem.empty()) scriptBad = true;
             }
         }
         if (!csv.empty())
             rows.push_back(gradebookRow(programs[i], g.status(),
-                                        g.hasVerdicts ? &g.verdicts : nullptr, cases));
+                                        g.hasVerdicts ? &g.result.verdicts : nullptr, cases));
     }
     for (std::thread& t : workers)
         t.join();
@@ -487,33 +476,37 @@ int gradeWorkerCommand(const std::vector<std::string>& args, Language language) 
             code = BadUsage;
         }
 
-    std::string line;
-    if (!r.loadError.empty())
-        line = loadErrorLine(r.loadError + "\n");
-    else if (r.exitCode == RunFailed)
-        line = "run error: " + oneLine(r.stopMessage);
-    else if (r.exitCode == LoadFailed && !r.stopMessage.empty())
-        line = loadErrorLine(r.stopMessage);
-    else if (r.exitCode == BadUsage)
-        line = "script error: " + oneLine(r.stopMessage);
-    else {
+    GradeResult result;
+    if (!r.loadError.empty()) {
+        result.status = GradeStatus::LoadError;
+        result.line = loadErrorLine(r.loadError + "\n");
+    } else if (r.exitCode == RunFailed) {
+        result.status = GradeStatus::RunError;
+        result.line = "run error: " + oneLine(r.stopMessage);
+    } else if (r.exitCode == LoadFailed && !r.stopMessage.empty()) {
+        result.status = GradeStatus::LoadError;
+        result.line = loadErrorLine(r.stopMessage);
+    } else if (r.exitCode == BadUsage) {
+        result.status = GradeStatus::ScriptError;
+        result.line = "script error: " + oneLine(r.stopMessage);
+    } else {
         const std::string points = r.hasPoints ? ", " + std::to_string(r.points) + " of " +
                                                      std::to_string(r.maxPoints) + " points"
                                                : std::string();
+        result.status = r.failed == 0 ? GradeStatus::Passed : GradeStatus::Failed;
         if (r.failed == 0)
-            line = "passed (" + std::to_string(r.tests) + " tests" + points + ")";
+            result.line = "passed (" + std::to_string(r.tests) + " tests" + points + ")";
         else
-            line = "failed (" + std::to_string(r.failed) + " of " + std::to_string(r.tests) +
-                   " tests" + points + ")";
+            result.line = "failed (" + std::to_string(r.failed) + " of " + std::to_string(r.tests) +
+                          " tests" + points + ")";
     }
-    CaseVerdicts verdicts;
-    verdicts.firstCaseReported = r.firstCaseReported;
+    result.verdicts.firstCaseReported = r.firstCaseReported;
     for (const TestCase& c : r.cases) {
-        verdicts.passed.push_back(!c.failed());
-        verdicts.points.push_back(c.points);
+        result.verdicts.passed.push_back(!c.failed());
+        result.verdicts.points.push_back(c.points);
     }
-    const std::string report = line + "\n" + verdicts.encode() + "\n" + r.junitSuite;
-    return writeAll(verdictFd, report) == 0 ? code : RunFailed;
+    result.suite = r.junitSuite;
+    return writeAll(verdictFd, result.encode()) == 0 ? code : RunFailed;
 }
 
 } // namespace zok::cli

@@ -85,7 +85,6 @@ ScenarioResult runScenario(const Scenario& s) {
         flushOutput(s.out);
     }
     result.stopMessage = runner.stopMessage();
-    result.hasTestLines = report.hasTestLines();
     result.tests = static_cast<int>(report.reported().size());
     result.failed = report.failedCount();
     result.hasPoints = report.hasPoints();

@@ -38,7 +38,6 @@ struct ScenarioResult {
     int exitCode = 0;
     std::string loadError;   // the system's message when the program did not load
     std::string stopMessage; // what stopped the script (see ScriptRunner::stopMessage)
-    bool hasTestLines = false;
     int tests = 0;
     int failed = 0;
     bool hasPoints = false;

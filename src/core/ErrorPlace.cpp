@@ -2,8 +2,8 @@
 
 #include "core/Glossary.h"
 #include "core/Program.h"
+#include "core/Writer.h"
 #include "instructions/Operation.h"
-#include "text/Writer.h"
 
 namespace zok {
 

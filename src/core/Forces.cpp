@@ -5,8 +5,8 @@
 #include "core/CPUException.h"
 #include "core/MemField.h"
 #include "core/Portable.h"
+#include "core/Writer.h"
 #include "operands/AreaParameters.h"
-#include "text/Writer.h"
 
 namespace zok {
 

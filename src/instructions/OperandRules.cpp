@@ -8,9 +8,9 @@
 
 #include "core/CPUException.h"
 #include "core/ValueFit.h"
+#include "core/Writer.h"
 #include "instructions/Operation.h"
 #include "operands/Parameters.h"
-#include "text/Writer.h"
 
 namespace zok {
 

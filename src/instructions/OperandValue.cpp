@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/Writer.h"
 #include "operands/Parameter.h"
-#include "text/Writer.h"
 
 namespace zok {
 

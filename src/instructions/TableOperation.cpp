@@ -1,7 +1,7 @@
 #include "instructions/TableOperation.h"
 
 #include "core/CPUException.h"
-#include "text/Writer.h"
+#include "core/Writer.h"
 
 #include "instructions/OperandRules.h"
 #include "instructions/OperandValue.h"

@@ -1,7 +1,7 @@
 #include "views/KOPE.h"
 
 #include "core/Forces.h"
-#include "text/Writer.h"
+#include "core/Writer.h"
 #include "views/KOPDraw.h"
 
 namespace zok {

@@ -7,8 +7,8 @@
 #include "core/CPUException.h"
 #include "core/PowerFlow.h"
 #include "core/Program.h"
+#include "core/Writer.h"
 #include "operands/Parameter.h"
-#include "text/Writer.h"
 #include "views/KOPDraw.h"
 
 namespace zok {

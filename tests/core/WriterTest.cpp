@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "text/Writer.h"
+#include "core/Writer.h"
 
 namespace zok {
 namespace {

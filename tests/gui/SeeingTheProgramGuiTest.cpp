@@ -196,6 +196,41 @@ TEST_F(PowerFlowGuiTest, TheContextMenuOfKOPOpensFromARightClickAndTheMenuKey) {
     }
 }
 
+// The window that opened a view or the table decides what it does: the ladder view alone has
+// the menu, and the table's fields keep what is typed while its function keys work.
+TEST_F(PowerFlowGuiTest, OnlyTheLadderViewHasAMenuAndTheTableKeepsTypedKeys) {
+    loadFixture();
+    openLadder();
+    QTest::keyClick(&window.panel(), Qt::Key_F4);
+    QTest::keyClick(&window.panel(), Qt::Key_F1);
+    for (const char* title : {"CPU", "ASI"}) {
+        QtInfoWindow* view = viewWindow(title);
+        ASSERT_NE(view, nullptr) << title;
+        bool opened = false;
+        // Closes a menu that should not be there, so that the click returns.
+        QTimer::singleShot(20, [&opened] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = true;
+                popup->close();
+            }
+        });
+        QTest::mouseClick(view->windowHandle(), Qt::RightButton, {},
+                          view->viewport()->mapTo(view, QPoint(20, 20)));
+        QTest::qWait(60);
+        EXPECT_FALSE(opened) << title;
+    }
+
+    QTest::keyClick(&window.panel(), Qt::Key_F11);
+    QtVariableTableWindow* table = window.variableTableWindow();
+    ASSERT_NE(table, nullptr);
+    QLineEdit* operand = table->findChild<QLineEdit*>("operand");
+    QTest::keyClicks(operand, "E0.0");
+    EXPECT_EQ(operand->text(), "E0.0");
+    EXPECT_EQ(sim.target().localInputs[0], 0) << "the 0 is no switch here";
+    QTest::keyClick(operand, Qt::Key_F10);
+    EXPECT_EQ(window.logic().runFlag, 0) << "F10 is Stop";
+}
+
 TEST_F(PowerFlowGuiTest, TheDateiMenuHoldsTheOptionAsACheckableItem) {
     loadFixture();
     window.activateWindow();

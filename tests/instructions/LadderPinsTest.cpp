@@ -4,9 +4,9 @@
 #include <string>
 
 #include "PlcTest.h"
+#include "core/Writer.h"
 #include "instructions/OperandValue.h"
 #include "operands/OperandParser.h"
-#include "text/Writer.h"
 
 namespace zok {
 namespace {

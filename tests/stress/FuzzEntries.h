@@ -15,6 +15,7 @@
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/Clock.h"
+#include "core/Writer.h"
 #include "edit/CrossReference.h"
 #include "edit/Diagnostics.h"
 #include "edit/EditorQueries.h"
@@ -23,7 +24,6 @@
 #include "sim/PanelInputs.h"
 #include "sim/Simulation.h"
 #include "text/ProgramLoader.h"
-#include "text/Writer.h"
 #include "views/KOPDraw.h"
 #include "views/KOPNet.h"
 

@@ -2,7 +2,7 @@
 // The text an object prints through a Writer (operands, operations, the ladder's parts).
 #include <string>
 
-#include "text/Writer.h"
+#include "core/Writer.h"
 
 namespace zok::test {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Writer.h"
 #include "support/RecordingDraw.h"
-#include "text/Writer.h"
 #include "views/LadderFixture.h"
 
 namespace zok {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/SpriteSheet.h"
+#include "app/qt/DestroyView.h"
 
 namespace zok {
 
@@ -100,10 +101,7 @@ QtInfoWindow::QtInfoWindow(const QString& title, std::unique_ptr<InfoWnd> view, 
 QtInfoWindow::~QtInfoWindow() = default;
 
 void QtInfoWindow::destroyView() {
-    timer_.stop();
-    view_.reset();
-    hide();
-    deleteLater();
+    zok::destroyView(*this, timer_, view_);
 }
 
 QScrollBar* QtInfoWindow::bar(ScrollAxis axis) const {

@@ -9,8 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 
 #include "app/HelpPageLanguage.h"
@@ -225,9 +225,11 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     QWidget* top = static_cast<QWidget*>(watched)->window();
     // The Variablentabelle's fields keep typed characters and Ctrl strokes; function keys work.
-    const bool typing = dynamic_cast<QtVariableTableWindow*>(top) != nullptr ||
-                        dynamic_cast<QtProgramWindow*>(top) != nullptr;
-    if (top != this && !typing && dynamic_cast<QtInfoWindow*>(top) == nullptr) return false;
+    // Each window is known as the one this window opened.
+    const bool typing = (table_ && top == table_.data()) || (program_ && top == program_.data());
+    const bool view = std::ranges::any_of(
+        views_, [top](const QPointer<QtInfoWindow>& w) { return w && top == w.data(); });
+    if (top != this && !typing && !view) return false;
     std::optional<KeyStroke> key = keyStroke(*static_cast<QKeyEvent*>(event));
     if (!key || (typing && (key->functionKey == 0 || key->ctrl))) return false;
     if (!logic_.accelerator(*key)) return false;
@@ -304,7 +306,9 @@ QtInfoWindow* QtMainWindow::makeViewWindow(const char* title, std::unique_ptr<In
     window->setClosing([this](QtInfoWindow& w) {
         if (w.view() != nullptr) logic_.viewClosing(*w.view());
     });
-    if (std::strcmp(title, "KOP") == 0) addViewMenu(*window, ladderViewItems());
+    // The ladder view, as the logic's KOP command opened it, has the view menu.
+    if (window->view() != nullptr && window->view() == logic_.kopWindow)
+        addViewMenu(*window, ladderViewItems());
     return window;
 }
 

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "app/qt/DestroyView.h"
 #include "app/qt/QtText.h"
 #include "views/InfoWnd.h"
 
@@ -115,10 +116,7 @@ QtVariableTableWindow::QtVariableTableWindow(std::unique_ptr<VariableTableView> 
 QtVariableTableWindow::~QtVariableTableWindow() = default;
 
 void QtVariableTableWindow::destroyView() {
-    timer_.stop();
-    view_.reset();
-    hide();
-    deleteLater();
+    zok::destroyView(*this, timer_, view_);
 }
 
 bool QtVariableTableWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,4 +1,4 @@
-#include "text/Writer.h"
+#include "core/Writer.h"
 
 #include <cstdio>
 

@@ -1,4 +1,8 @@
-#include "cli/CommandHelp.h"
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
 
 namespace zok::cli {
 
@@ -165,16 +169,113 @@ const char* const gradeHelp =
     "EXIT STATUS\n"
     "    0 every program passed; 1 one did not; 2 bad command line or script.\n";
 
+// The usage's words around the commands' own lines.
+const char* const usageHead = "NAME\n"
+                              "    zoksim-cli - the ZOK-Simulator engine without a window\n"
+                              "\n"
+                              "SYNOPSIS\n"
+                              "    zoksim-cli [--lang de|en] COMMAND ...\n";
+
+const char* const usageMiddle = "    zoksim-cli --help | --version\n"
+                                "\n"
+                                "DESCRIPTION\n";
+
+const char* const usageTail =
+    "\n"
+    "    Options may stand anywhere after the command word; -- ends them, so that a\n"
+    "    file whose name begins with a dash can follow (zoksim-cli check -- -dash.awl).\n"
+    "    No output is written over an input: such a command line is refused, exit 2.\n"
+    "\n"
+    "    --lang en before the command word shows the system's messages and words\n"
+    "    (the load and run errors, Fehler, Netzwerk, Warnung, check's counts, the views'\n"
+    "    texts) in English; --lang de, the default, in German, as the window shows them.\n"
+    "\n"
+    "    zoksim-cli run --help lists the script commands, items and value rules.\n"
+    "\n"
+    "EXIT STATUS\n"
+    "    0 success; 1 the program did not load, or an expectation failed;\n"
+    "    2 bad command line or bad script line, or output that cannot be written;\n"
+    "    3 an error while the program ran, or out of memory.\n";
+
+// `help COMMAND`, `--help COMMAND`: the page of one command, or the summary without one.
+int helpCommand(const std::vector<std::string>& words, Language /*language*/) {
+    if (words.size() > 1) {
+        std::fputs("usage: zoksim-cli help [COMMAND]\n", stderr);
+        return BadUsage;
+    }
+    if (words.empty()) {
+        std::fputs(usageText().c_str(), stdout);
+        return Success;
+    }
+    const CliCommand* command = findCommand(words.front());
+    if (command == nullptr || command->help == nullptr) return unknownCommand(words.front());
+    std::fputs(command->help, stdout);
+    return Success;
+}
+
+// In the order of the usage's SYNOPSIS; the workers the grader and the window start last,
+// unlisted.
+const CliCommand table[] = {
+    {"check", checkCommand, checkHelp, "    zoksim-cli check PROGRAM.awl [--warnings]\n",
+     "    check   Loads the program as the \"Laden\" command does and reports blocks,\n"
+     "            networks and instruction lines, or the load error; with --warnings\n"
+     "            also the program's warnings, one line each.\n"},
+    {"run", runCommand, runHelp,
+     "    zoksim-cli run PROGRAM.awl [SCRIPT|-] [--junit FILE] [--vcd FILE] [--csv FILE]\n",
+     "    run     Builds the plant, the AS-Interface bus and the CPU, loads the program and\n"
+     "            executes the scenario SCRIPT line by line (standard input for -). Without a\n"
+     "            script: pass 1000 step 1, then print AB0 AB1 plant.lamp0..plant.lamp3.\n"},
+    {"grade", gradeCommand, gradeHelp,
+     "    zoksim-cli grade SCRIPT PROGRAM... [--junit FILE] [-j N]\n",
+     "    grade   Runs the script against every program, each in a process of its own, and\n"
+     "            prints one line per program and a summary.\n",
+     true},
+    {"ladder", ladderCommand, ladderHelp, "    zoksim-cli ladder PROGRAM.awl [--svg FILE]\n",
+     "    ladder  Lays out every network as the ladder view does and prints the grids as\n"
+     "            text, or writes the whole view as an SVG picture with --svg FILE\n"
+     "            (- for standard output).\n"},
+    {"xref", xrefCommand, xrefHelp, "    zoksim-cli xref PROGRAM.awl\n",
+     "    xref    Prints the cross-reference: every operand, the lines that read or write it.\n"},
+    {"lsp", lspCommand, lspHelp, "    zoksim-cli lsp\n",
+     "    lsp     A language server (LSP 3.17) on standard input and output for editors.\n"},
+    // `help help` is no page of its own: the usage says what help does.
+    {"help", helpCommand, nullptr,
+     "    zoksim-cli COMMAND --help\n"
+     "    zoksim-cli help [COMMAND]\n",
+     nullptr},
+    {"__grade-one", gradeWorkerCommand, nullptr, nullptr, nullptr},
+    {"__tests", testsWorkerCommand, nullptr, nullptr, nullptr},
+};
+
 } // namespace
 
-const char* commandHelp(const std::string& command) {
-    if (command == "check") return checkHelp;
-    if (command == "run") return runHelp;
-    if (command == "ladder") return ladderHelp;
-    if (command == "grade") return gradeHelp;
-    if (command == "xref") return xrefHelp;
-    if (command == "lsp") return lspHelp;
+std::span<const CliCommand> commands() {
+    return table;
+}
+
+const CliCommand* findCommand(const std::string& name) {
+    for (const CliCommand& command : table)
+        if (name == command.name) return &command;
     return nullptr;
+}
+
+int unknownCommand(const std::string& name) {
+    std::fprintf(stderr, "zoksim-cli: unknown command '%s' (see zoksim-cli --help)\n",
+                 name.c_str());
+    return BadUsage;
+}
+
+std::string usageText() {
+    std::string text = usageHead;
+    for (const CliCommand& command : table)
+        if (command.synopsis != nullptr) text += command.synopsis;
+    text += usageMiddle;
+    // A command that builds on the others is described after them.
+    for (const bool last : {false, true})
+        for (const CliCommand& command : table)
+            if (command.summary != nullptr && command.describedLast == last)
+                text += command.summary;
+    return text + usageTail;
 }
 
 } // namespace zok::cli
