@@ -12,6 +12,7 @@
 
 #include "core/CPU.h"
 #include "core/CPUException.h"
+#include "core/Writer.h"
 #include "fieldbus/ASIMaster.h"
 #include "fieldbus/ASISlave.h"
 #include "instructions/OperandValue.h"
@@ -21,7 +22,6 @@
 #include "operands/Parameters.h"
 #include "plant/Target.h"
 #include "sim/Simulation.h"
-#include "text/Writer.h"
 
 namespace zok::cli {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/IO.h"
-#include "text/Writer.h"
+#include "core/Writer.h"
 
 namespace zok {
 

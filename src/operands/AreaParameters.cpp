@@ -7,7 +7,7 @@
 #include "core/CPU.h"
 #include "core/CPUException.h"
 #include "core/IO.h"
-#include "text/Writer.h"
+#include "core/Writer.h"
 
 namespace zok {
 

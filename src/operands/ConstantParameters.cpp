@@ -1,7 +1,7 @@
 #include "operands/ConstantParameters.h"
 
 #include "core/Portable.h"
-#include "text/Writer.h"
+#include "core/Writer.h"
 
 namespace zok {
 

@@ -1,7 +1,7 @@
 #include "operands/RecordParameters.h"
 
 #include "core/CPUException.h"
-#include "text/Writer.h"
+#include "core/Writer.h"
 
 namespace zok {
 

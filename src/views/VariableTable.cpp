@@ -14,12 +14,12 @@
 #include "core/Forces.h"
 #include "core/Portable.h"
 #include "core/ValueFit.h"
+#include "core/Writer.h"
 #include "files/WholeFile.h"
 #include "operands/OperandParser.h"
 #include "operands/OperandSyntax.h"
 #include "operands/OperandWidth.h"
 #include "operands/Parameter.h"
-#include "text/Writer.h"
 
 namespace zok {
 
