@@ -106,6 +106,16 @@ class PageTest(unittest.TestCase):
             lambda d: name in d.find_element(By.ID, "statusbar").text
             or d.find_element(By.ID, "errorBox").get_attribute("open") is not None)
 
+    def settle(self, script):
+        """Waits until what SCRIPT reads stays the same for 0.3 s."""
+        last = self.driver.execute_script(script)
+        for _ in range(30):
+            time.sleep(0.3)
+            now = self.driver.execute_script(script)
+            if now == last:
+                return
+            last = now
+
     def status(self):
         return self.driver.find_element(By.ID, "statusbar").text
 
@@ -183,6 +193,8 @@ class PageTest(unittest.TestCase):
             scroller, scroller.size["width"] // 2 - bars // 2, scroller.size["height"] // 2 - 3 * bars
         ).click().perform()
         WebDriverWait(self.driver, WAIT).until(lambda d: d.execute_script(band) != home)
+        # The page down may take more than one frame on a loaded machine: Home once it is done.
+        self.settle(band)
         kop.send_keys(Keys.HOME)
         WebDriverWait(self.driver, WAIT).until(lambda d: d.execute_script(band) == home)
         # Its context menu turns the power flow off: the plain black diagram.
