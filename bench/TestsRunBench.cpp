@@ -24,7 +24,7 @@ void TestsRunStart(benchmark::State& state) {
     for (auto _ : state) {
         done = false;
         run.start(ZOK_EXAMPLES "/treppenhaus/loesung.awl",
-                  ZOK_EXAMPLES "/treppenhaus/bewertung.zok", [&](TestsResult r) {
+                  ZOK_EXAMPLES "/treppenhaus/bewertung.zok", [&](const TestsResult& r) {
                       std::lock_guard<std::mutex> guard(lock);
                       passed = passed && r.complete && r.points == 10;
                       done = true;
