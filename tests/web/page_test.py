@@ -12,6 +12,8 @@ import functools
 import http.server
 import os
 import shutil
+import socket
+import subprocess
 import sys
 import tempfile
 import threading
@@ -19,10 +21,10 @@ import time
 import unittest
 
 from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
+from selenium.webdriver.remote.file_detector import UselessFileDetector
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -61,11 +63,33 @@ class PageTest(unittest.TestCase):
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses its sandbox to root
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        # The driver on a port of our own, reached by address: a machine without an /etc/hosts
+        # (a bare root) cannot resolve "localhost", which selenium's own start relies on.
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        cls.chromedriver = subprocess.Popen(
+            ["/usr/bin/chromedriver", "--port=%d" % port, "--allowed-ips=127.0.0.1"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                if time.monotonic() > deadline or cls.chromedriver.poll() is not None:
+                    raise
+                time.sleep(0.1)
+        cls.driver = webdriver.Remote(command_executor="http://127.0.0.1:%d" % port,
+                                      options=options)
+        # The driver runs here: a file input gets the path itself, no upload.
+        cls.driver.file_detector = UselessFileDetector()
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
+        cls.chromedriver.terminate()
+        cls.chromedriver.wait()
         cls.server.shutdown()
         shutil.rmtree(cls.profile, ignore_errors=True)
 
