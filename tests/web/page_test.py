@@ -45,6 +45,25 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for_port(port, process):
+    """Waits until PROCESS listens on 127.0.0.1:PORT (30 s at most)."""
+    deadline = time.monotonic() + 30
+    while True:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return
+        except OSError:
+            if time.monotonic() > deadline or process.poll() is not None:
+                raise
+            time.sleep(0.1)
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -53,34 +72,29 @@ class PageTest(unittest.TestCase):
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.url = "http://127.0.0.1:%d/index.html" % cls.server.server_address[1]
         cls.profile = tempfile.mkdtemp(prefix="zok-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless", "--disable-gpu", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--window-size=1400,900",
-                     "--user-data-dir=" + cls.profile):
-            options.add_argument(flag)
+        # Chromium and its driver are started here, each on a port of its own and reached by
+        # address: a machine without an /etc/hosts (a bare root) cannot resolve "localhost",
+        # which selenium's and the driver's own starts rely on.
+        flags = ["--headless", "--disable-gpu", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--window-size=1400,900", "--user-data-dir=" + cls.profile]
         if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")  # Chromium refuses its sandbox to root
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        # The driver on a port of our own, reached by address: a machine without an /etc/hosts
-        # (a bare root) cannot resolve "localhost", which selenium's own start relies on.
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            port = probe.getsockname()[1]
-        cls.chromedriver = subprocess.Popen(
-            ["/usr/bin/chromedriver", "--port=%d" % port, "--allowed-ips=127.0.0.1"],
+            flags.append("--no-sandbox")  # Chromium refuses its sandbox to root
+        browser_port = free_port()
+        cls.browser = subprocess.Popen(
+            ["/usr/bin/chromium", *flags, "--remote-debugging-address=127.0.0.1",
+             "--remote-debugging-port=%d" % browser_port, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 30
-        while True:
-            try:
-                socket.create_connection(("127.0.0.1", port), timeout=1).close()
-                break
-            except OSError:
-                if time.monotonic() > deadline or cls.chromedriver.poll() is not None:
-                    raise
-                time.sleep(0.1)
-        cls.driver = webdriver.Remote(command_executor="http://127.0.0.1:%d" % port,
+        wait_for_port(browser_port, cls.browser)
+        driver_port = free_port()
+        cls.chromedriver = subprocess.Popen(
+            ["/usr/bin/chromedriver", "--port=%d" % driver_port, "--allowed-ips=127.0.0.1"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for_port(driver_port, cls.chromedriver)
+        options = webdriver.ChromeOptions()
+        options.debugger_address = "127.0.0.1:%d" % browser_port
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        cls.driver = webdriver.Remote(command_executor="http://127.0.0.1:%d" % driver_port,
                                       options=options)
         # The driver runs here: a file input gets the path itself, no upload.
         cls.driver.file_detector = UselessFileDetector()
@@ -88,8 +102,9 @@ class PageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
-        cls.chromedriver.terminate()
-        cls.chromedriver.wait()
+        for process in (cls.chromedriver, cls.browser):
+            process.terminate()
+            process.wait()
         cls.server.shutdown()
         shutil.rmtree(cls.profile, ignore_errors=True)
 
