@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
+
 // The peak resident memory of zoksim-cli runs whose script, trace or picture is far larger than
 // memory should grow with: each run is a process of its own, measured by the kernel (the
 // maximum resident set that wait4 reports, which takes in the processes it waited for, so a
@@ -24,30 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double scale() {
-    const char* s = std::getenv("ZOK_BENCH_SCALE");
-    return s != nullptr ? std::atof(s) : 1.0;
-}
-
-long long scaled(long long n) {
-    return std::max<long long>(1, static_cast<long long>(static_cast<double>(n) * scale()));
-}
-
 // A folder of its own for the inputs and outputs, gone when the benchmarks end.
 const fs::path& folder() {
-    static const struct Folder {
-        fs::path path;
-        Folder() {
-            std::string pattern = (fs::temp_directory_path() / "zok-bench-XXXXXX").string();
-            if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-        }
-        ~Folder() {
-            std::error_code ec;
-            if (!path.empty()) fs::remove_all(path, ec);
-        }
-        Folder(const Folder&) = delete;
-        Folder& operator=(const Folder&) = delete;
-    } f;
+    static const ScratchFolder f("zok-bench-");
     return f.path;
 }
 

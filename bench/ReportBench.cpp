@@ -23,32 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-long long scaled(long long n) {
-    const char* s = std::getenv("ZOK_BENCH_SCALE");
-    const double factor = s != nullptr ? std::atof(s) : 1.0;
-    return std::max<long long>(1, static_cast<long long>(static_cast<double>(n) * factor));
-}
-
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "zok-report-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-};
-
 // A class of submissions: a seeded mix of the exercise's right and wrong solutions and of
 // other examples, against the exercise's script with its points and its trace.
 void GradeClass(benchmark::State& state) {
     const bool reports = state.range(0) != 0;
     const long long count = scaled(1000);
-    Folder dir;
+    const ScratchFolder dir("zok-report-bench-");
     const fs::path exercise = fs::path(ZOK_EXAMPLES) / "treppenhaus";
     const std::vector<fs::path> sources = {exercise / "loesung.awl", exercise / "falsch.awl",
                                            fs::path(ZOK_EXAMPLES) / "zeitglied.awl",
@@ -93,7 +73,7 @@ void ReportOfALongTrace(benchmark::State& state) {
         script += "pass 1 step 1\n";
     }
     script += "expect A0.0 1\n";
-    Folder dir;
+    const ScratchFolder dir("zok-report-bench-");
     std::ofstream(dir.path / "s.zok") << script;
     std::ifstream in(dir.path / "s.zok", std::ios::binary);
     cli::Scenario s;

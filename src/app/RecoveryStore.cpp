@@ -19,7 +19,7 @@ RecoveryStore::RecoveryStore(std::string folder) : folder_(std::move(folder)) {}
 std::string RecoveryStore::defaultFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
     fs::path base;
-    // The base directory specification: a relative path is to be ignored.
+    // A relative XDG_STATE_HOME is ignored, as desktops ignore it.
     if (state != nullptr && *state == '/') {
         base = state;
     } else {

@@ -189,25 +189,8 @@ void raiseWithoutPlace(const char* key) {
 }
 
 std::string formatMessage(const char* formatKey, int number, const std::string& text) {
-    // Filled by hand rather than through printf: the text may itself contain '%'.
-    const char* format = translate(formatKey);
-    std::string out;
-    if (!format) return out;
-    for (const char* p = format; *p; ++p) {
-        if (p[0] == '%' && p[1] == 'd') {
-            out += std::to_string(number);
-            ++p;
-        } else if (p[0] == '%' && p[1] == 's') {
-            out += text;
-            ++p;
-        } else if (p[0] == '%' && p[1] == '%') {
-            out += '%';
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
+    // As every message is made: the text goes in as it is, '%' and all.
+    return Message(formatKey).fill(number).fill(Message::asIs(text)).text(Language::German);
 }
 
 } // namespace zok
